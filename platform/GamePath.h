@@ -1,0 +1,70 @@
+#pragma once
+// Game paths come from Windows: CP932 bytes with '\' separators, in any letter case. The resolver
+// turns them into real files below the game folder:
+//  - the CP932 text is decoded first and only then split at '\' ('ソ' is 0x83 0x5C, so a byte-wise
+//    replace would cut "wave\カーソル移動.wav" in two);
+//  - each component is matched through a cached listing of its folder: exactly, then ignoring ASCII
+//    letter case, then as raw CP932 bytes (folders unpacked from Windows archives keep those);
+//  - absolute paths and ".." above the game folder are refused, so data files cannot reach
+//    anything outside the game;
+//  - for reading, only regular files resolve (a folder would open with fopen on Linux).
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class GamePathResolver {
+public:
+    explicit GamePathResolver(std::filesystem::path root);
+
+    [[nodiscard]] const std::filesystem::path& Root() const { return root_; }
+
+    // An existing regular file.
+    [[nodiscard]] std::optional<std::filesystem::path> ResolveFile(std::string_view gamePath);
+    // An existing folder.
+    [[nodiscard]] std::optional<std::filesystem::path> ResolveFolder(std::string_view gamePath);
+    // Where to create or replace a file: its folders must exist; the last component is the
+    // existing entry when there is one, else the name as given.
+    [[nodiscard]] std::optional<std::filesystem::path> ResolveForWriting(std::string_view gamePath);
+
+    // Names of the regular files in a folder (UTF-8 where they decode), for numbered-file searches.
+    [[nodiscard]] std::vector<std::string> ListFiles(std::string_view gameFolderPath);
+
+    // Forgets the cached listings; the player calls it after it creates files or folders.
+    void Invalidate();
+
+private:
+    enum class Want { File, Folder, Parent };
+    std::optional<std::filesystem::path> Resolve(std::string_view gamePath, Want want);
+    const std::vector<std::string>& Listing(const std::filesystem::path& folder);
+
+    std::filesystem::path root_;
+    std::mutex lock_;
+    std::map<std::filesystem::path, std::vector<std::string>> listings_;
+};
+
+// Splits a game path into its components, UTF-8 and CP932 forms side by side; false when it is
+// absolute or climbs above the game folder.
+struct PathComponent {
+    std::string utf8;
+    std::string raw;
+};
+bool SplitGamePath(std::string_view gamePath, std::vector<PathComponent>& components);
+
+// The resolver of the current folder, the game folder of this run.
+GamePathResolver& GameFolder();
+
+// fopen for game paths: "r" modes resolve an existing regular file; "w" and "a" modes create the
+// file in an existing folder. nullptr when the path does not resolve or the file does not open.
+std::FILE* OpenGameFile(std::string_view gamePath, const char* mode);
+
+// Creates one folder (its parent must exist); true when it exists afterwards.
+bool CreateGameFolder(std::string_view gamePath);
+
+} // namespace platform

@@ -1,0 +1,86 @@
+#include "shell/TraceLog.h"
+
+#include "platform/CloseRequest.h"
+#include "shell/MessageBoxes.h"
+#include "shell/Report.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+namespace {
+
+struct TraceState {
+    std::mutex lock;
+    bool enabled = false;
+    std::string path;
+    bool writtenThisRun = false;
+};
+
+TraceState& State()
+{
+    static TraceState state;
+    return state;
+}
+
+void TraceLine(std::string_view text)
+{
+    TraceState& state = State();
+    std::string path;
+    bool create = false;
+    {
+        std::lock_guard guard(state.lock);
+        if (!state.enabled)
+            return;
+        path = state.path;
+        create = !state.writtenThisRun;
+        state.writtenThisRun = true;
+    }
+    AppendLogLine(path, text, create);
+}
+
+} // namespace
+
+void DebugLogSetup(int enabled, const char* path)
+{
+    TraceState& state = State();
+    std::lock_guard guard(state.lock);
+    state.enabled = enabled != 0;
+    state.path = path != nullptr ? path : "";
+}
+
+bool DebugLogEnabled()
+{
+    TraceState& state = State();
+    std::lock_guard guard(state.lock);
+    return state.enabled;
+}
+
+void DebugLog(const char* text)
+{
+    TraceLine(text);
+}
+
+void DebugLogS(const char* text)
+{
+    TraceLine(text);
+}
+
+void DebugLogF(const char* format, ...)
+{
+    if (!DebugLogEnabled())
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string text = FormatBounded(kStrPrintfBuffer, format, arguments);
+    va_end(arguments);
+    TraceLine(text);
+}
+
+void DebugLogFatal(const char* text)
+{
+    TraceLine(text);
+    ReportLine(text);
+    ErrorBox(text);
+    platform::RequestClose();
+}

@@ -1,0 +1,19 @@
+#include "shell/Vector.h"
+
+#include "platform/CloseRequest.h"
+#include "platform/Cp932.h"
+#include "shell/Report.h"
+#include "shell/TraceLog.h"
+
+namespace vector_detail {
+
+void ReportBadIndex(long long index, long long size)
+{
+    std::string text;
+    StrPrintf(text, platform::Sjis("err Vector外参照 [%lld] ( %lld , %d )"), index, size, 16);
+    DebugLog(text.c_str());
+    ReportLine(text);
+    platform::RequestClose();
+}
+
+} // namespace vector_detail

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the normal and the sanitizer build, runs every test of both;
+# then the thread-sanitizer run of the thread tests and a short run of each fuzz target.
+set -euo pipefail
+cd "$(dirname "$0")"
+./tools/install-deps.sh
+
+jobs=$(nproc)
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+configure() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+}
+
+echo "== normal build"
+configure build
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+
+echo "== address and undefined-behaviour sanitizer build"
+configure build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPLAYER_SANITIZE=ON -DPLAYER_BENCH=OFF
+cmake --build build-sanitize -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --timeout 600
+
+if [ -d tests/threads ]; then
+  echo "== thread sanitizer build (tests labelled threads)"
+  configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DPLAYER_TSAN=ON -DPLAYER_BENCH=OFF
+  cmake --build build-tsan -j "$jobs" --target test_threads
+  TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -L threads --output-on-failure -j "$jobs" --timeout 600
+fi
+
+if ls tests/fuzz/*.cpp >/dev/null 2>&1; then
+  echo "== fuzz targets (short bounded runs)"
+  CC=clang CXX=clang++ configure build-fuzz -DCMAKE_BUILD_TYPE=Debug -DPLAYER_FUZZ=ON -DPLAYER_BENCH=OFF
+  cmake --build build-fuzz -j "$jobs" --target fuzz_all
+  ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$jobs"
+fi
