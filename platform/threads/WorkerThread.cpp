@@ -67,7 +67,9 @@ void WorkerThread::Close()
 
 bool WorkerThread::RequestPark()
 {
-    if (!thread_.joinable())
+    // The handle flag, not the thread object: the owner may be starting or closing the thread. A
+    // worker that an owner parked first cannot change it meanwhile.
+    if (!started_.load())
         return true;
     MessageQueue* own = CurrentThreadQueue();
     std::unique_lock guard(parkLock_);
