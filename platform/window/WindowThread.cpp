@@ -3,6 +3,8 @@
 #include "platform/CloseRequest.h"
 #include "platform/WinConstants.h"
 
+#include <cstdio>
+
 namespace platform {
 
 namespace {
@@ -18,7 +20,7 @@ struct BoxRequest {
 
 } // namespace
 
-WindowThread::WindowThread()
+WindowThread::WindowThread(VisibleBox visibleBox) : visibleBox_(std::move(visibleBox))
 {
     queue_.BindToCurrentThread();
     queue_.SetHandler([this](const WindowMessage& message) { return Dispatch(message); });
@@ -54,7 +56,7 @@ std::intptr_t WindowThread::Dispatch(const WindowMessage& message)
 {
     if (message.message == kShowBoxMessage) {
         const auto* request = reinterpret_cast<const BoxRequest*>(message.lParam);
-        return PresentWithSdl(*request->text, *request->caption, request->type);
+        return visibleBox_(*request->text, *request->caption, request->type);
     }
     return procedure_ ? procedure_(message) : 0;
 }
@@ -64,12 +66,15 @@ int WindowThread::Present(const std::string& utf8Text, const std::string& utf8Ca
     if (IsHeadless())
         return PresentHeadless(utf8Text, utf8Caption, type);
     if (queue_.IsOwnerThread())
-        return PresentWithSdl(utf8Text, utf8Caption, type);
+        return visibleBox_(utf8Text, utf8Caption, type);
     BoxRequest request{&utf8Text, &utf8Caption, type};
     const std::intptr_t answer =
         queue_.Send({kShowBoxMessage, 0, reinterpret_cast<std::intptr_t>(&request)});
-    // The window is gone (the queue takes no sends): nobody can answer.
-    return answer != 0 ? static_cast<int>(answer) : SafeAnswer(type);
+    if (answer != 0)
+        return static_cast<int>(answer);
+    // The window is gone (the queue takes no sends): nobody can answer, but the text is not lost.
+    std::fprintf(stderr, "[%s] %s\n", utf8Caption.c_str(), utf8Text.c_str());
+    return SafeAnswer(type);
 }
 
 } // namespace platform

@@ -6,13 +6,19 @@
 #include "platform/messages/MessageQueue.h"
 #include "platform/window/SdlWindow.h"
 
+#include <functional>
+#include <string>
+
 namespace platform {
 
 class WindowThread final : public MessageBoxPresenter {
 public:
+    // What shows a box on the window thread (SDL's box; tests record instead).
+    using VisibleBox = std::function<int(const std::string& utf8Text, const std::string& utf8Caption, unsigned type)>;
+
     // Binds the queue to the calling thread (which becomes the window thread) and installs the box
     // presenter. The close request is attached once the window exists (AttachWindow).
-    WindowThread();
+    explicit WindowThread(VisibleBox visibleBox = PresentWithSdl);
     ~WindowThread() override;
     WindowThread(const WindowThread&) = delete;
     WindowThread& operator=(const WindowThread&) = delete;
@@ -41,6 +47,7 @@ private:
     MessageQueue queue_;
     SdlWindow window_;
     MessageHandler procedure_;
+    VisibleBox visibleBox_;
 };
 
 } // namespace platform

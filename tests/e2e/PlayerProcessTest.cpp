@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -40,10 +41,14 @@ std::string ReadFile(const fs::path& path)
 
 class Player {
 public:
-    Player(const fs::path& folder, const Environment& environment)
+    Player(const fs::path& folder, const Environment& environment, const fs::path& stderrPath = {})
     {
         pid_ = ::fork();
         if (pid_ == 0) {
+            if (!stderrPath.empty()) {
+                if (std::FILE* err = std::fopen(stderrPath.c_str(), "w"))
+                    ::dup2(::fileno(err), 2);
+            }
             for (const auto& [name, value] : environment)
                 ::setenv(name.c_str(), value.c_str(), 1);
             ::execl(PLAYER_BINARY, PLAYER_BINARY, folder.c_str(), static_cast<char*>(nullptr));
@@ -154,6 +159,16 @@ TEST_F(PlayerProcessTest, StartsHeadlessInAnEmptyFolderWritesItsReportAndEndsInO
     EXPECT_NE(report.find("\nHD Free : "), std::string::npos);
     player.Terminate();
     EXPECT_EQ(player.WaitExit(5000), 0);
+}
+
+TEST_F(PlayerProcessTest, ReportThatCannotBeCreatedEndsTheStartWithACodeAndAReason)
+{
+    const fs::path game = GameFolder();
+    fs::create_directory(game / "Report_Game.txt"); // in the way of the file
+    const fs::path errors = runtime / "stderr.txt";
+    Player player(game, base, errors);
+    EXPECT_EQ(player.WaitExit(10000), 1);
+    EXPECT_NE(ReadFile(errors).find("cannot create Report_Game.txt"), std::string::npos) << ReadFile(errors);
 }
 
 TEST_F(PlayerProcessTest, SecondCopyAsksNoLeavesTheFirstAndYesTakesOver)

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -118,4 +120,65 @@ TEST(ToolNotifier, ShowCommandComesFromTheEnvironment)
     }
     unsetenv("PLAYER_SHOW_COMMAND");
     EXPECT_EQ(ShowCommandFromEnvironment(10), 10);
+}
+
+namespace {
+
+// A copy of this program (same executable) that holds the lock; on SIGTERM it ends in order with
+// code 0, unless it ignores the signal.
+pid_t StartHolder(const std::string& lockPath, bool ignoreSigterm)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ready[0]);
+        if (ignoreSigterm)
+            std::signal(SIGTERM, SIG_IGN);
+        else
+            std::signal(SIGTERM, [](int) { ::_exit(0); });
+        InstanceLock lock(lockPath);
+        if (!lock.TryAcquire())
+            ::_exit(3);
+        const char byte = 1;
+        if (::write(ready[1], &byte, 1) != 1)
+            ::_exit(4);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool ok = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    return ok ? pid : -1;
+}
+
+} // namespace
+
+TEST(InstanceLock, TerminateAsksInOrderFirstAndKillsOnlyAsALastResort)
+{
+    ScratchFolder runtime;
+    const std::string path = (runtime.path / "game.lock").string();
+    struct Case {
+        bool ignoresSigterm;
+        bool endsInOrder;
+    };
+    for (const Case& c : {Case{false, true}, Case{true, false}}) {
+        const pid_t holder = StartHolder(path, c.ignoresSigterm);
+        ASSERT_GT(holder, 0);
+        InstanceLock second(path);
+        ASSERT_FALSE(second.TryAcquire());
+        EXPECT_EQ(second.HolderPid(), holder);
+        EXPECT_EQ(second.TerminateHolder(100), InstanceLock::TerminateResult::Ended);
+        EXPECT_TRUE(second.Held()) << "the lock is ours again, so a third copy sees this one";
+        EXPECT_EQ(second.HolderPid(), ::getpid());
+        int status = 0;
+        ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+        if (c.endsInOrder) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        }
+    }
 }
