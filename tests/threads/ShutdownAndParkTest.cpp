@@ -203,3 +203,38 @@ TEST_F(ParkTest, EventPageParksBetweenStepsWhileTheGameThreadParksInItsWait)
     EXPECT_EQ(RunUntilQuit(), 0);
     EXPECT_FALSE(thEvent.HasHandle());
 }
+
+TEST(ShutdownRace, ClosingAtAnyMomentOfAPageStartEndsThePage)
+{
+    // The window thread's shut-down steps against a game thread that starts pages until it sees
+    // AppClosing: whichever comes first, the page ends and the game thread gets to its end.
+    for (int round = 0; round < 200; ++round) {
+        AppClosing = false;
+        std::atomic<int> pages{0};
+        WorkerThread game;
+        ASSERT_TRUE(game.Start([&] {
+            while (!AppClosing.load()) {
+                if (thEvent.Start([] {
+                        while (!WorkerMustQuit())
+                            std::this_thread::yield();
+                    }) == 1) {
+                    ++pages;
+                    while (!thEvent.HasEnded())
+                        std::this_thread::yield();
+                    thEvent.Close();
+                }
+            }
+        }));
+        std::this_thread::sleep_for(std::chrono::microseconds(round * 7 % 300));
+        AppClosing = true;
+        if (thEvent.HasHandle()) {
+            thEvent.Resume();
+            thEvent.PostQuit();
+        }
+        while (!game.HasEnded())
+            std::this_thread::yield();
+        game.Close();
+        EXPECT_FALSE(thEvent.HasHandle());
+    }
+    AppClosing = false;
+}
