@@ -110,6 +110,33 @@ bool DataFile::ReadDouble(double& value)
     return true;
 }
 
+// On a little-endian host the file's bytes are the memory image, so a block moves in one copy.
+constexpr bool kLittleEndianHost = std::endian::native == std::endian::little;
+
+bool DataFile::ReadInt32s(int32_t* values, int32_t count)
+{
+    if (count <= 0)
+        return !failed_;
+    if constexpr (kLittleEndianHost)
+        return ReadBytes(values, static_cast<std::size_t>(count) * 4);
+    for (int32_t i = 0; i < count; ++i)
+        if (!ReadInt32(values[i]))
+            return false;
+    return true;
+}
+
+bool DataFile::ReadDoubles(double* values, int32_t count)
+{
+    if (count <= 0)
+        return !failed_;
+    if constexpr (kLittleEndianHost)
+        return ReadBytes(values, static_cast<std::size_t>(count) * 8);
+    for (int32_t i = 0; i < count; ++i)
+        if (!ReadDouble(values[i]))
+            return false;
+    return true;
+}
+
 bool DataFile::ReadCount(int32_t& count, std::size_t minBytesEach)
 {
     if (!ReadInt32(count))
@@ -170,6 +197,30 @@ void DataFile::WriteDouble(double value)
     EncodeU32(static_cast<uint32_t>(bits), raw);
     EncodeU32(static_cast<uint32_t>(bits >> 32), raw + 4);
     WriteBytes(raw, 8);
+}
+
+void DataFile::WriteInt32s(const int32_t* values, int32_t count)
+{
+    if (count <= 0)
+        return;
+    if constexpr (kLittleEndianHost) {
+        WriteBytes(values, static_cast<std::size_t>(count) * 4);
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
+        WriteInt32(values[i]);
+}
+
+void DataFile::WriteDoubles(const double* values, int32_t count)
+{
+    if (count <= 0)
+        return;
+    if constexpr (kLittleEndianHost) {
+        WriteBytes(values, static_cast<std::size_t>(count) * 8);
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
+        WriteDouble(values[i]);
 }
 
 void DataFile::WriteString(std::string_view text)
