@@ -3,11 +3,13 @@
 #include "platform/AtomicFile.h"
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
+#include "shell/MessageBoxes.h"
 #include "shell/Report.h"
 
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <sys/stat.h>
 
 int32_t LoadedFileVersion = 0;
@@ -35,7 +37,13 @@ bool ReadWholeFile(const char* gamePath, std::string& bytes)
     struct stat info {};
     bool ok = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
     if (ok) {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
+        try {
+            bytes.resize(static_cast<std::size_t>(info.st_size));
+        } catch (const std::bad_alloc&) {
+            std::fclose(file);
+            OutOfMemory();
+            return false;
+        }
         ok = bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
     }
     std::fclose(file);
