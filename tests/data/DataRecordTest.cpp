@@ -280,6 +280,9 @@ TEST_F(DataRecordTest, FoldersAndMissingFilesDoNotOpen)
     platform::GameFolder().Invalidate();
     EXPECT_EQ(OpenDataFile("data\\Folder.dat"), nullptr);
     EXPECT_EQ(OpenDataFile("data\\Missing.dat"), nullptr);
+    const std::string longName(kMaxDataPathBytes + 1, 'a');
+    folder_.WriteFile(longName.substr(0, 200) + "/" + longName.substr(200), Bytes().I32(443));
+    EXPECT_EQ(OpenDataFile((longName.substr(0, 200) + "\\" + longName.substr(200)).c_str()), nullptr);
     LandRecord land;
     land.moveCost = 5;
     EXPECT_EQ(land.LoadFromFile("data\\Missing.dat", 1), 0);
