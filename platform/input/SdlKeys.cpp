@@ -91,7 +91,8 @@ void HandleSdlKeyEvent(const SDL_KeyboardEvent& event)
     }
     SetKeyHeld(virtualKey, event.type == SDL_KEYDOWN);
     if (const int generic = GenericModifierKey(virtualKey); generic != 0) {
-        const int left = generic == VK_SHIFT ? VK_LSHIFT : generic == VK_CONTROL ? VK_LCONTROL : VK_LMENU;
+        // Each sided pair is a left code followed by its right code (VK_LSHIFT, VK_RSHIFT ...).
+        const int left = virtualKey - (virtualKey - VK_LSHIFT) % 2;
         SetKeyHeld(generic, IsKeyHeld(left) || IsKeyHeld(left + 1));
     }
 }

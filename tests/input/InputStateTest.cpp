@@ -5,6 +5,7 @@
 #include "platform/input/Joystick.h"
 #include "platform/input/KeyTable.h"
 #include "platform/input/VirtualJoystick.h"
+#include "tests/support/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,73 @@ TEST_F(InputStateTest, ConfigurationPollReadsJoysticksByAxisCodeAndButtonMask)
     state.PollConfig(1, 60);
     EXPECT_EQ(state.dirBits, kDirLeft | kDirDown);
     EXPECT_EQ(state.buttonBits, 2);
+}
+
+TEST_F(InputStateTest, AxisCodesTestTheirEndOnly)
+{
+    platform::JOYINFOEX info{};
+    info.dwXpos = 10000;
+    info.dwYpos = 55535;
+    EXPECT_TRUE(InputState::TestAxis(&info, kAxisLeft));
+    EXPECT_FALSE(InputState::TestAxis(&info, kAxisRight));
+    EXPECT_FALSE(InputState::TestAxis(&info, kAxisUp));
+    EXPECT_TRUE(InputState::TestAxis(&info, kAxisDown));
+    for (int code : {0, 1, 255, 257, 768, 4096}) {
+        EXPECT_FALSE(InputState::TestAxis(&info, code)) << code;
+    }
+}
+
+TEST_F(InputStateTest, DirectionEntryWithAnAxisCodeAlsoFiresOnTheButtonOfThatMask)
+{
+    KeyConfiguration.useCustomKeys = 1;
+    KeyConfiguration.entries[0] = KeyEntry{0, kAxisLeft, 0};
+    platform::VirtualJoystick pad;
+    pad.SetButton(8, true); // bit 8 = 256, the code of "X at the low end"
+    state.PollConfig(1, 60);
+    EXPECT_EQ(state.dirBits, kDirLeft);
+}
+
+TEST_F(InputStateTest, CustomKeyFileDecidesWithEnterAndPrefersLeft)
+{
+    test_support::TempGameFolder folder;
+    std::string bytes(108, '\0');
+    auto put = [&](std::size_t offset, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[offset + i] = static_cast<char>(value >> (8 * i));
+        }
+    };
+    const std::uint16_t codes[12] = {platform::VK_LEFT, platform::VK_RIGHT, platform::VK_UP, platform::VK_DOWN,
+                                     platform::VK_RETURN, 'X', 'C', 'V', 'A', 'S', 'D', 'F'};
+    for (int i = 0; i < 12; ++i) {
+        put(8 * i, 8);
+        bytes[8 * i + 4] = static_cast<char>(codes[i]);
+    }
+    put(96, 12);
+    put(100, 1);
+    put(104, 1);
+    folder.WriteFile("user_data/CustomKey.dat", bytes);
+    KeyConfiguration = KeyConfig{};
+    ASSERT_EQ(LoadKeyConfig("user_data\\CustomKey.dat", &KeyConfiguration), 1);
+
+    SetKeyHeld('Z', true);
+    SetKeyHeld(platform::VK_LEFT, true);
+    SetKeyHeld(platform::VK_RIGHT, true);
+    Frame();
+    EXPECT_EQ(state.buttonBits, 0);
+    EXPECT_EQ(state.dirBits, kDirLeft);
+    SetKeyHeld(platform::VK_RETURN, true);
+    Frame();
+    EXPECT_EQ(state.buttonBits, 1);
+
+    // The same file without its last field keeps the fixed keys.
+    folder.WriteFile("user_data/CustomKey.dat", bytes.substr(0, 104));
+    KeyConfiguration = KeyConfig{};
+    ASSERT_EQ(LoadKeyConfig("user_data\\CustomKey.dat", &KeyConfiguration), 1);
+    platform::ReleaseAllKeys();
+    Frame(); // nothing held: the trigger latch opens
+    SetKeyHeld('Z', true);
+    Frame();
+    EXPECT_EQ(state.buttonBits, 1);
 }
 
 TEST_F(InputStateTest, HugeJoystickCountReadsOnlyTheEightDevices)
