@@ -32,6 +32,8 @@ struct GlyphBitmap {
     [[nodiscard]] std::uint8_t At(int x, int y) const { return coverage[static_cast<std::size_t>(y) * width + x]; }
 };
 
+// Not locked: the texts are drawn by one thread at a time (the game thread, or the event thread
+// while the game thread waits for it).
 class GlyphCache {
 public:
     // nullptr (with the reason in error) when FreeType cannot open the file.

@@ -140,6 +140,29 @@ TEST_F(GlyphCacheTest, MonochromeIsTwoLevelAndAntiAliasedHasGreys)
     EXPECT_NEAR(mono.left, grey.left, 1);
 }
 
+TEST_F(GlyphCacheTest, EveryPreFilledAndHalfWidthKatakanaCharacterHasAGlyph)
+{
+    // The full-width characters the DirectDraw glyph cache starts with.
+    const std::string prefill = cp932::FromUtf8(
+        "０１２３４５６７８９ー～、。．！？「」（）・…※→↑↓←＋－＝○●×ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ"
+        "ａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚあいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ"
+        "まみむめもやゆよらりるれろわをんがぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽぁぃぅぇぉっゃゅょアイウエオ"
+        "カキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲンガギグゲゴザジズゼゾダヂヅデド"
+        "バビブベボヴパピプペポァィゥェォッャュョ□■☆★％＆＜＞：");
+    int characters = 0;
+    for (std::size_t pos = 0; pos < prefill.size();) {
+        const Cp932Char c = CharacterAt(prefill, pos);
+        pos += c.length;
+        ++characters;
+        ASSERT_EQ(c.length, 2);
+        EXPECT_FALSE(cache->Glyph(16, c.code, GlyphMode::Monochrome).Empty()) << std::hex << c.code;
+    }
+    EXPECT_EQ(characters, 256);
+    for (std::uint16_t code = 0xA1; code <= 0xDF; ++code) {
+        EXPECT_FALSE(cache->Glyph(16, code, GlyphMode::Monochrome).Empty()) << std::hex << code;
+    }
+}
+
 TEST_F(GlyphCacheTest, SpacesAndNonCharactersAreEmpty)
 {
     for (std::uint16_t code : {std::uint16_t{' '}, Code("　"), std::uint16_t{0x82}, std::uint16_t{0x0A},
