@@ -3,7 +3,11 @@
 #include "platform/Cp932.h"
 #include "platform/WinConstants.h"
 #include "platform/window/WindowMessages.h"
+#include "shell/MusicRule.h"
 #include "shell/ProcessFlags.h"
+#include "shell/SceneManager.h"
+#include "shell/SystemIni.h"
+#include "shell/WindowPlacement.h"
 #include "shell/TestPlay.h"
 #include "shell/Thread.h"
 #include "shell/TraceLog.h"
@@ -11,6 +15,11 @@
 using namespace platform;
 
 MainWindow TheMainWindow;
+
+namespace {
+constexpr unsigned kMusicMessage = WM_USER + 2;
+constexpr unsigned kRestoreDeviceMessage = WM_USER + 100;
+} // namespace
 
 const unsigned MainWindow::kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
@@ -40,6 +49,31 @@ void MainWindow::Show()
 {
     if (thread_ != nullptr)
         thread_->Window().Show(thread_->Queue());
+}
+
+void MainWindow::ShowMaximized()
+{
+    if (thread_ != nullptr)
+        thread_->Window().ShowMaximized(thread_->Queue());
+}
+
+void MainWindow::SetDeviceRestore(std::function<bool()> restore, std::function<void()> recolour)
+{
+    restoreDevice_ = std::move(restore);
+    recolour_ = std::move(recolour);
+}
+
+void MainWindow::SavePlacement()
+{
+    if (IniValues[kIniWindowMode] == 0 || !GameInitialised.load())
+        return;
+    const NativeWindow* native = Native();
+    if (native != nullptr && native->IsMinimized())
+        return;
+    const WindowPoint position = GetPosition();
+    TheWindowPlacement.Set(position.x, position.y, clientRect.right, clientRect.bottom,
+                           native != nullptr && native->IsMaximized() ? 1 : 0);
+    TheWindowPlacement.SaveToFile(kWindowPlacementPath); // a file that cannot be written is ignored
 }
 
 void MainWindow::SetTitle(const char* cp932Title)
@@ -74,6 +108,14 @@ std::intptr_t MainWindow::WndProc(const WindowMessage& message)
     case WM_ACTIVATEAPP:
         AppActive = static_cast<int>(message.wParam);
         return 0;
+    case kMusicMessage:
+        StartSceneMusic(music_, static_cast<int>(message.wParam), static_cast<int>(message.lParam),
+                        gSceneManager.current.load(), gSceneManager.previous.load(), thEvent.HasHandle());
+        return 0;
+    case kRestoreDeviceMessage:
+        if (restoreDevice_ && restoreDevice_() && recolour_)
+            recolour_();
+        return 0;
     case WM_KEYDOWN:
         if (message.wParam == static_cast<std::uintptr_t>(VK_ESCAPE) && thread_ != nullptr)
             thread_->Queue().Post({WM_CLOSE, 0, 0});
@@ -88,8 +130,11 @@ void MainWindow::Close()
     // A close already under way (a second request while the workers end) changes nothing.
     if (AppClosing.load())
         return;
+    SavePlacement();
     DebugLog(platform::Sjis("WM_CLOSE 成功！"));
     AppClosing = true;
+    if (music_ != nullptr)
+        music_->Stop();
     DebugLog("Bgm.Stop()");
     // The game thread owns thEvent's handle and closes it; here the page is only told to end.
     if (thEvent.HasHandle()) {

@@ -33,6 +33,8 @@ int ValueOf(const std::string& text)
 
 } // namespace
 
+IniValuesTable IniValues;
+
 Vector<IniKeyRef> StandardIniKeys()
 {
     return {{"Direct3D", 0}, {"Bgm", 1},       {"SeVolume", 0}, {"WindowMode", 1},

@@ -32,6 +32,9 @@ struct IniValuesTable {
     int operator[](IniSlot slot) const { return slots[slot]; }
 };
 
+// The one set of settings of this run, written by start-up.
+extern IniValuesTable IniValues;
+
 // The standard key list: "Direct3D" 0, "Bgm" 1, "SeVolume" 0, "WindowMode" 1, "Bpp" 0,
 // "FrameRate" 60, "VSync" 2, "TestMode" 1.
 Vector<IniKeyRef> StandardIniKeys();

@@ -181,6 +181,13 @@ void SdlWindow::Show(MessageQueue& queue)
         queue.Post({WM_ACTIVATEAPP, 1, 0});
 }
 
+void SdlWindow::ShowMaximized(MessageQueue& queue)
+{
+    Show(queue);
+    if (window_ != nullptr)
+        SDL_MaximizeWindow(window_);
+}
+
 void SdlWindow::SetTitle(std::string_view cp932Title)
 {
     if (window_ != nullptr)

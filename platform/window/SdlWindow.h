@@ -39,6 +39,8 @@ public:
     // Shows the window. Under the dummy driver no focus event ever comes, so a shown window
     // counts as active there (WM_ACTIVATEAPP 1 is posted to queue).
     void Show(MessageQueue& queue);
+    // Shows the window maximised (a no-op under the dummy driver).
+    void ShowMaximized(MessageQueue& queue);
     void SetTitle(std::string_view cp932Title);
     void SetMinMaxClientSize(int minWidth, int minHeight, int maxWidth, int maxHeight);
 
