@@ -27,10 +27,17 @@ bool AdjustForRenderer(IniValuesTable& ini, bool modernSystem)
     return windowed;
 }
 
+int LimitFrameRate(int frameRate)
+{
+    if (frameRate < 1)
+        return 60;
+    return std::min(frameRate, kMaxFrameRate);
+}
+
 FrameTiming ComputeFrameTiming(int frameRate)
 {
     FrameTiming timing;
-    timing.frameRate = frameRate >= 1 ? frameRate : 60;
+    timing.frameRate = LimitFrameRate(frameRate);
     timing.frameScale = timing.frameRate * 0.016666666666666666;
     timing.frameStep = 60.0 / timing.frameRate;
     timing.fadeSpeed = static_cast<int>(timing.frameStep * 10);

@@ -21,7 +21,12 @@ struct FrameTiming {
     int keyRepeatInterval = 6;
 };
 
-// A frame rate below 1 would divide by zero: it runs at 60.
+// The frame rates the player runs at: below 1 (which would divide by zero; "FrameRate = 30" reads
+// as 0) it is 60, above 600 (where the fade step would be 0 and no fade would ever end) 600.
+inline constexpr int kMaxFrameRate = 600;
+[[nodiscard]] int LimitFrameRate(int frameRate);
+
+// The timing of a frame rate, limited as above.
 [[nodiscard]] FrameTiming ComputeFrameTiming(int frameRate);
 
 // Bpp 0 becomes 32 in full screen and the desktop's depth in a window.

@@ -4,7 +4,7 @@
 #include "platform/Cp932.h"
 #include "platform/WinConstants.h"
 #include "platform/instance/InstanceLock.h"
-#include "shell/GameStartStandIn.h"
+#include "shell/InitGame.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBoxes.h"
 #include "shell/ProcessFlags.h"
@@ -124,7 +124,8 @@ int WinMain(void*, void*, const char*, int showCommand)
         UnInitGame();
         MainHwnd = nullptr;
         TheMainWindow.Bind(nullptr);
-        return kFailedStartExitCode;
+        // "ゲーム中止" in the start dialog is the user's choice, not a failure.
+        return StartCancelledByUser() ? 0 : kFailedStartExitCode;
     }
     DebugLog("G");
     GameInitialised = true;

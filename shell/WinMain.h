@@ -3,8 +3,8 @@
 // creates the window, runs start-up and pumps the window thread's messages until the window is
 // gone; and the game thread, which runs the frames.
 //
-// Exit code: the WM_QUIT code (0) for an orderly end and for a second copy that gives way; 1 for a
-// start that failed (the reason was shown in a box, or on stderr when none could be shown).
+// Exit code: the WM_QUIT code (0) for an orderly end, for a second copy that gives way and for a
+// start the user cancelled in the start dialog; 1 for a start that failed (the reason was shown in a box, or on stderr when none could be shown).
 #include "platform/window/WindowThread.h"
 
 int WinMain(void* instance, void* previousInstance, const char* commandLine, int showCommand);

@@ -19,7 +19,7 @@ struct ContentWriter {
 constexpr ContentWriter kWriters[] = {
     {"system data", demo::WriteSystemData}, {"terrains", demo::WriteTerrains}, {"skills", demo::WriteSkills},
     {"items", demo::WriteItems},            {"classes", demo::WriteClasses},
-    {"units", demo::WriteUnits},
+    {"units", demo::WriteUnits},            {"settings", demo::WriteSettings},
 };
 
 constexpr const char* kFolders[] = {"data", "data\\database", "data\\stg"};

@@ -1,0 +1,57 @@
+#pragma once
+// What start-up and shut-down ask of the layers that are not part of the player yet: the graphics
+// layer, the fonts, sound effects and music, the battle's sequences, the world map, the start event
+// and the save slots. Each entry is one narrow call; StandInStartupLayers gives stand-ins that
+// succeed and do nothing, with a plain frame gate for pacing, until the real layer replaces them.
+// Tests put in failing ones (a Direct3D start that fails, a missing file).
+#include "shell/Report.h"
+#include "shell/StartupSettings.h"
+
+#include <functional>
+
+class MusicControl;
+
+// What the graphics layer is started with.
+struct GraphicsSetup {
+    bool direct3D = false;
+    int width = 640;
+    int height = 480;
+    int bitsPerPixel = 32;
+    bool vsync = false;
+    bool windowed = true;
+    int backBufferMode = 1;
+    int refreshRate = 60;
+    bool useRefreshRate = false;
+};
+
+struct StartupLayers {
+    // Graphics layer (steps 15, 16, 19 to 22; release at the end).
+    std::function<bool(const GraphicsSetup&)> initGraphics;
+    std::function<void()> releaseGraphics;
+    std::function<DisplayReportData(const GraphicsSetup&)> displayReport;
+    std::function<bool(bool windowed)> loadPalette;       // base palette, working copy, transparent colour
+    std::function<int()> monitorRefreshRate;              // for the DirectDraw full-screen flip
+    std::function<void(bool presentByBlit)> setPresentByBlit;
+    std::function<bool()> loadStartSurfaces;              // surfaces 1 and 14, then 14 recoloured
+    std::function<void(const FrameTiming&, bool direct3D)> installFrameHooks;
+    // Fonts (step 23): the three fonts; fast mode of the first two under DirectDraw.
+    std::function<bool(bool direct3D)> createFonts;
+    std::function<void()> releaseFonts;
+    std::function<int()> fullWidthGlyphCount;             // -1: no full-width cache
+    // Sound effects (step 24) and music (step 25).
+    std::function<bool(int seVolume)> initSoundEffects;
+    std::function<void()> releaseSoundEffects;
+    std::function<MusicControl*()> initMusic;             // nullptr: not initialised
+    std::function<void()> releaseMusic;
+    // The battle's built-in sequences scaled to the frame rate (step 11).
+    std::function<void(double frameScale)> scaleBattleSequences;
+    // The world map and the start event (step 28): 0 when the file cannot be loaded.
+    std::function<int(const char* path)> loadWorldMap;
+    std::function<int(const char* path)> loadStartEvent;
+    // 99 empty save slots (step 29).
+    std::function<void()> resetSaveSlots;
+    // The desktop's colour depth (step 12).
+    std::function<int()> desktopColourDepth;
+};
+
+[[nodiscard]] StartupLayers StandInStartupLayers();

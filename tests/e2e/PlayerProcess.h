@@ -1,0 +1,150 @@
+#pragma once
+// The player binary as the end-to-end tests start it: headless, in a game folder of the test's own
+// (the demo game, written fresh for each test), with its own lock folder, ended by a close request.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+using Environment = std::map<std::string, std::string>;
+
+inline fs::path MakeFolder(const char* name)
+{
+    std::string pattern = (fs::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
+    return mkdtemp(pattern.data());
+}
+
+inline std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+class Player {
+public:
+    Player(const fs::path& folder, const Environment& environment, const fs::path& stderrPath = {})
+    {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            if (!stderrPath.empty()) {
+                if (std::FILE* err = std::fopen(stderrPath.c_str(), "w"))
+                    ::dup2(::fileno(err), 2);
+            }
+            for (const auto& [name, value] : environment)
+                ::setenv(name.c_str(), value.c_str(), 1);
+            ::execl(PLAYER_BINARY, PLAYER_BINARY, folder.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~Player()
+    {
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    [[nodiscard]] pid_t Pid() const { return pid_; }
+
+    // The exit code, -1 when still running after timeoutMs, -2 when ended by a signal.
+    int WaitExit(int timeoutMs)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+            }
+            if (std::chrono::steady_clock::now() >= deadline)
+                return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    [[nodiscard]] bool Running() { return WaitExit(0) == -1; }
+    void Terminate() { ::kill(pid_, SIGTERM); }
+
+private:
+    pid_t pid_ = -1;
+    bool exited_ = false;
+};
+
+class PlayerProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        runtime = MakeFolder("player-e2e-run");
+        base = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_RUNTIME_DIR", runtime.string()}};
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        for (const fs::path& folder : folders_)
+            fs::remove_all(folder, error);
+        fs::remove_all(runtime, error);
+    }
+
+    // A fresh demo game folder.
+    fs::path GameFolder()
+    {
+        folders_.push_back(MakeFolder("player-e2e-game"));
+        const std::string command = std::string(MAKE_DEMO_GAME) + " " + folders_.back().string();
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return folders_.back();
+    }
+
+    Environment With(Environment extra) const
+    {
+        Environment all = base;
+        for (auto& [name, value] : extra)
+            all[name] = value;
+        return all;
+    }
+
+    // Waits until the player holds its folder's lock (it is past the single-instance check).
+    static bool WaitUntilHolding(Player& player, const fs::path& runtimeFolder, int timeoutMs = 10000)
+    {
+        const std::string pid = std::to_string(player.Pid()) + "\n";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const auto& entry : fs::directory_iterator(runtimeFolder)) {
+                if (entry.path().extension() == ".lock" && ReadFile(entry.path()) == pid) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // into the message loop
+                    return true;
+                }
+            }
+            if (!player.Running())
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    fs::path runtime;
+    Environment base;
+
+private:
+    std::vector<fs::path> folders_;
+};
+
+} // namespace e2e

@@ -1,0 +1,162 @@
+// Start-up and shut-down of the real player on the demo game: the report, the boxes of a broken
+// game folder, the start dialog and "user_data\Boot.dat", the window placement in
+// "user_data\Window.dat".
+#include "tests/e2e/PlayerProcess.h"
+
+using namespace e2e;
+
+namespace {
+
+std::string Le(std::vector<std::int32_t> values)
+{
+    std::string bytes;
+    for (std::int32_t value : values)
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * i)));
+    return bytes;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class StartupProcessTest : public PlayerProcessTest {
+protected:
+    // Waits until the report holds text (start-up got that far); false when the player ended first.
+    static bool WaitForReport(Player& player, const fs::path& game, const std::string& text, int timeoutMs = 15000)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (ReadFile(game / "Report_Game.txt").find(text) != std::string::npos)
+                return true;
+            if (!player.Running())
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // Starts the player, waits for the display report, closes it in order and returns its exit code.
+    int RunAndClose(const fs::path& game, const Environment& environment)
+    {
+        Player player(game, environment);
+        if (!WaitForReport(player, game, "Mode : "))
+            return player.WaitExit(10000) - 1000;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // a few frames
+        player.Terminate();
+        return player.WaitExit(10000);
+    }
+};
+
+TEST_F(StartupProcessTest, TheDemoGameStartsInAWindowAndSavesWhereTheWindowWasOnClose)
+{
+    const fs::path game = GameFolder();
+    const fs::path log = runtime / "boxes.txt";
+    EXPECT_EQ(RunAndClose(game, With({{"PLAYER_BOX_LOG", log.string()}})), 0);
+    EXPECT_FALSE(fs::exists(log)) << ReadFile(log);
+    const std::string report = ReadFile(game / "Report_Game.txt");
+    EXPECT_NE(report.find("\nMode : Window\nBpp : 32\nVRAM Total : 0.000MB\nVRAM Free : 0.000MB\nRR : "),
+              std::string::npos)
+        << report;
+    for (const char* folder : {"user_data", "data/plt", "bmp/convert", "wave/SkillAndItem", "bgm"})
+        EXPECT_TRUE(fs::is_directory(game / folder)) << folder;
+    // The dummy desktop is 1024 x 768: the window was centred at (192, 144).
+    EXPECT_EQ(ReadFile(game / "user_data/Window.dat"), Le({443, 5, 192, 144, 640, 480, 0, 0}));
+}
+
+TEST_F(StartupProcessTest, AStoredPlacementIsKeptOnTheScreen)
+{
+    const fs::path game = GameFolder();
+    WriteFile(game / "user_data/Window.dat", Le({443, 5, -8, 5000, 640, 480, 0, 0}));
+    EXPECT_EQ(RunAndClose(game, base), 0);
+    EXPECT_EQ(ReadFile(game / "user_data/Window.dat"), Le({443, 5, 0, 768 - 480, 640, 480, 0, 0}));
+}
+
+TEST_F(StartupProcessTest, ADamagedPlacementFileGivesTheCentredWindow)
+{
+    const fs::path game = GameFolder();
+    WriteFile(game / "user_data/Window.dat", Le({443, 6, 1, 2, 3, 4, 5, 6, 0}));
+    const fs::path log = runtime / "boxes.txt";
+    EXPECT_EQ(RunAndClose(game, With({{"PLAYER_BOX_LOG", log.string()}})), 0);
+    EXPECT_FALSE(fs::exists(log)) << ReadFile(log);
+    EXPECT_EQ(ReadFile(game / "user_data/Window.dat"), Le({443, 5, 192, 144, 640, 480, 0, 0}));
+}
+
+TEST_F(StartupProcessTest, FullScreenWritesNoPlacement)
+{
+    const fs::path game = GameFolder();
+    WriteFile(game / "System.ini", "WindowMode=0\nExit\n");
+    EXPECT_EQ(RunAndClose(game, base), 0);
+    EXPECT_FALSE(fs::exists(game / "user_data/Window.dat"));
+    EXPECT_NE(ReadFile(game / "Report_Game.txt").find("\nMode : Fullscreen\nBpp : 32\n"), std::string::npos);
+}
+
+TEST_F(StartupProcessTest, EachMissingDatabaseFileEndsTheStartWithItsBoxAndACode)
+{
+    for (const char* file : {"System.dat", "Land.dat", "Skill.dat", "Item.dat", "Class.dat", "Friend.dat"}) {
+        SCOPED_TRACE(file);
+        const fs::path game = GameFolder();
+        fs::remove(game / "data/database" / file);
+        const fs::path log = runtime / (std::string("boxes-") + file + ".txt");
+        Player player(game, With({{"PLAYER_BOX_LOG", log.string()}}));
+        EXPECT_EQ(player.WaitExit(15000), 1);
+        EXPECT_EQ(ReadFile(log), std::string("エラー\tdata\\database\\") + file + " のロードに失敗！\n");
+        EXPECT_FALSE(fs::exists(game / "user_data/Window.dat"));
+    }
+}
+
+TEST_F(StartupProcessTest, AnUnusableFrameRateRunsAtSixtyWithAReportLine)
+{
+    const fs::path game = GameFolder();
+    WriteFile(game / "System.ini", "FrameRate = 30\nExit\n");
+    EXPECT_EQ(RunAndClose(game, base), 0);
+    // The report is CP932: its ASCII parts are compared.
+    const std::string report = ReadFile(game / "Report_Game.txt");
+    const std::size_t line = report.find("System.ini : FrameRate=0 ");
+    ASSERT_NE(line, std::string::npos) << report;
+    EXPECT_NE(report.find(" 60 ", line), std::string::npos);
+}
+
+TEST_F(StartupProcessTest, ABrokenSystemIniIsReportedAndTheGameStillStarts)
+{
+    const fs::path game = GameFolder();
+    WriteFile(game / "System.ini", "FrameRate=30\nExit");
+    const fs::path log = runtime / "boxes.txt";
+    EXPECT_EQ(RunAndClose(game, With({{"PLAYER_BOX_LOG", log.string()}})), 0);
+    const std::string text = "System.ini の読み込みに失敗しました！\\nSystem.ini のバージョンが古い可能性があります。";
+    EXPECT_EQ(ReadFile(log), "エラー\t" + text + "\n");
+}
+
+TEST_F(StartupProcessTest, TheStartDialogStoresDirectDrawAndIsNotShownAgain)
+{
+    const fs::path game = GameFolder();
+    WriteFile(game / "System.ini", "Direct3D=2\nExit\n");
+    const fs::path log = runtime / "boxes.txt";
+    EXPECT_EQ(RunAndClose(game, With({{"PLAYER_BOX_LOG", log.string()},
+                                      {"PLAYER_DIALOG_SCRIPT", "click:108,click:109,click:1000"}})),
+              0);
+    EXPECT_EQ(ReadFile(game / "user_data/Boot.dat"),
+              std::string("\xBB\x01\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00", 20));
+    EXPECT_NE(ReadFile(game / "Report_Game.txt").find("\nMode : Window\nBpp : 32\nVRAM Total"), std::string::npos)
+        << "DirectDraw";
+
+    // Headless without a script an open dialog has no answer, so this start shows none.
+    EXPECT_EQ(RunAndClose(game, With({{"PLAYER_BOX_LOG", log.string()}})), 0);
+    EXPECT_FALSE(fs::exists(log)) << ReadFile(log);
+}
+
+TEST_F(StartupProcessTest, StoppingInTheStartDialogEndsQuietlyAndLeavesBootDatAlone)
+{
+    const fs::path game = GameFolder();
+    WriteFile(game / "System.ini", "Direct3D=2\nExit\n");
+    const fs::path log = runtime / "boxes.txt";
+    Player player(game, With({{"PLAYER_BOX_LOG", log.string()}, {"PLAYER_DIALOG_SCRIPT", "esc,click:108,click:1001"}}));
+    EXPECT_EQ(player.WaitExit(15000), 0);
+    EXPECT_FALSE(fs::exists(log)) << ReadFile(log);
+    EXPECT_FALSE(fs::exists(game / "user_data/Boot.dat"));
+    EXPECT_EQ(ReadFile(game / "Report_Game.txt").find("Mode : "), std::string::npos) << "no graphics start";
+}
+
+} // namespace
