@@ -130,6 +130,26 @@ void DialogPainter::Text(int x, int y, std::string_view cp932Text, std::uint32_t
     });
 }
 
+void DialogPainter::WrappedText(int x, int y, int width, std::string_view cp932Text, std::uint32_t colour)
+{
+    if (!glyphs_)
+        return;
+    int penX = x;
+    int penY = y;
+    ForEachCode(cp932Text, [&](std::uint16_t code) {
+        const GlyphBitmap& glyph = glyphs_->Glyph(kTextHeight, code, GlyphMode::Monochrome);
+        if (penX + glyph.advance > x + width && penX > x) {
+            penX = x;
+            penY += kTextHeight + 2;
+        }
+        for (int row = 0; row < glyph.height; ++row)
+            for (int column = 0; column < glyph.width; ++column)
+                if (glyph.At(column, row) >= 128)
+                    Dot(penX + glyph.left + column, penY + glyph.top + row, colour);
+        penX += glyph.advance;
+    });
+}
+
 void DialogPainter::DrawControl(const DialogControl& control)
 {
     using Kind = DialogControl::Kind;
@@ -179,7 +199,7 @@ void DialogPainter::DrawControl(const DialogControl& control)
         break;
     }
     case Kind::StaticText:
-        Text(control.x, control.y, control.cp932Text, kInk);
+        WrappedText(control.x, control.y, control.width, control.cp932Text, kInk);
         break;
     case Kind::Picture:
         break; // no image

@@ -34,6 +34,8 @@ private:
     void DottedFrame(int x, int y, int width, int height);
     void Dot(int x, int y, std::uint32_t colour);
     void Text(int x, int y, std::string_view cp932Text, std::uint32_t colour);
+    // As a static control does: the text wraps to the next line (Japanese wraps anywhere) at width.
+    void WrappedText(int x, int y, int width, std::string_view cp932Text, std::uint32_t colour);
     void Circle(int centreX, int centreY, int radius, std::uint32_t colour, bool filled);
     void DrawControl(const DialogControl& control);
 
