@@ -149,7 +149,7 @@ void StartDialog::MoveFocus(int step)
     focus_ = kTabStops[index] == kRadioGroupStop ? (direct3D_ ? kDirect3DRadio : kDirectDrawRadio) : kTabStops[index];
 }
 
-bool RunStartDialog(BootSettings& settings, const char* cp932Title)
+StartDialogChoice RunStartDialog(BootSettings& settings, const char* cp932Title)
 {
     StartDialog dialog(settings);
     std::string error;
@@ -159,5 +159,13 @@ bool RunStartDialog(BootSettings& settings, const char* cp932Title)
         ReportPrintf(platform::Sjis("起動ダイアログを表示できません（%s）"), error.c_str());
     else if (outcome == platform::DialogOutcome::NoAnswer)
         ReportLine(platform::Sjis("起動ダイアログに答える人がいません"));
-    return dialog.GetResult() == StartDialog::Result::Start;
+    switch (dialog.GetResult()) {
+    case StartDialog::Result::Start:
+        return StartDialogChoice::Start;
+    case StartDialog::Result::Cancel:
+        return StartDialogChoice::Cancel;
+    case StartDialog::Result::Open:
+        break;
+    }
+    return StartDialogChoice::Unanswered;
 }

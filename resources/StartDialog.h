@@ -56,6 +56,11 @@ private:
     Result result_ = Result::Open;
 };
 
-// Shows the dialog modally with the game's title as caption. Start: true. Cancel, or nobody to
-// answer it: false.
-bool RunStartDialog(BootSettings& settings, const char* cp932Title);
+enum class StartDialogChoice {
+    Start,
+    Cancel,
+    Unanswered, // the dialog could not be shown, or nobody could answer it (reported)
+};
+
+// Shows the dialog modally with the game's title as caption.
+StartDialogChoice RunStartDialog(BootSettings& settings, const char* cp932Title);

@@ -147,11 +147,16 @@ bool InitGame(int, const StartupLayers& layers)
     // 7
     if (IniValues[kIniDirect3D] >= 2) {
         LoadBootSettings(TheBootSettings);
-        if (TheBootSettings.skipDialog == 0 && !RunStartDialog(TheBootSettings, GameSystem.gameTitle.c_str())) {
-            cancelledByUser = true;
-            return false;
+        if (TheBootSettings.skipDialog == 0) {
+            const StartDialogChoice choice = RunStartDialog(TheBootSettings, GameSystem.gameTitle.c_str());
+            if (choice != StartDialogChoice::Start) {
+                cancelledByUser = choice == StartDialogChoice::Cancel;
+                return false;
+            }
         }
         IniValues[kIniDirect3D] = TheBootSettings.renderer == 1 ? 1 : 0;
+    } else if (IniValues[kIniDirect3D] < 0) {
+        IniValues[kIniDirect3D] = 1;
     }
 
     // 8 to 11

@@ -2,7 +2,6 @@
 
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
-#include "platform/MessageBoxService.h"
 #include "platform/WinConstants.h"
 #include "platform/dialog/DialogPainter.h"
 #include "platform/input/VirtualKeys.h"
@@ -11,6 +10,7 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -91,6 +91,13 @@ void PumpDialogEvents(Uint32 windowId, DialogHandler& handler)
     }
 }
 
+// Nobody sees a window of these drivers.
+bool HeadlessVideo()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
 const DialogControl* DefaultButton(const std::vector<DialogControl>& controls)
 {
     for (const DialogControl& control : controls)
@@ -162,13 +169,12 @@ DialogOutcome RunModalDialog(std::string_view cp932Caption, int width, int heigh
         error = "PLAYER_DIALOG_SCRIPT: unknown step \"" + error + "\"";
         return DialogOutcome::Failed;
     }
-    const bool headless = IsHeadless();
-
     SDL_DisplayMode desktop{};
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
         error = "no video";
         return DialogOutcome::Failed;
     }
+    const bool headless = HeadlessVideo();
     SDL_Window* window = SDL_CreateWindow(cp932::ToUtf8(cp932Caption).c_str(), (desktop.w - width) / 2,
                                           (desktop.h - height) / 2, width, height, SDL_WINDOW_SHOWN);
     if (window == nullptr) {

@@ -7,8 +7,9 @@
 //
 //   PLAYER_DIALOG_SCRIPT  the input of a dialog, comma-separated, delivered one step per pass:
 //                         tab, shift+tab, space, enter, esc, left, right, up, down, close, and
-//                         click:<id> (a click in the middle of control <id>). Headless, a dialog
-//                         still open when its script is used up has no answer.
+//                         click:<id> (a click in the middle of control <id>). Headless (the
+//                         dummy video driver), a dialog still open when its script is used up
+//                         has no answer.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,6 +1,7 @@
 // Start-up as a whole: what each missing file, "System.ini" and screen mode give, the renderer
 // choice with its fallback, and a shut-down that releases everything once.
 #include "media/input/InputState.h"
+#include "platform/window/SdlWindow.h"
 #include "shell/BootSettings.h"
 #include "tests/startup/StartupFixtures.h"
 
@@ -189,6 +190,67 @@ TEST_F(InitGameTest, ShutDownReleasesEverythingOnceAndReportsTheGlyphCache)
     const std::string report = Report();
     EXPECT_NE(report.find("Font16 : 7\n"), std::string::npos);
     EXPECT_EQ(report.find("Font16 : 7\n"), report.rfind("Font16 : 7\n"));
+}
+
+} // namespace
+
+namespace {
+
+class InitGameDialogTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        std::string error;
+        ASSERT_TRUE(video.InitVideo(error)) << error;
+        WriteIni("Direct3D=2\nExit\n");
+    }
+    platform::SdlWindow video;
+};
+
+struct DialogStartCase {
+    const char* script;
+    bool starts;
+    bool cancelled;
+    bool direct3D;
+};
+
+TEST_F(InitGameDialogTest, TheDialogsAnswerDecidesTheStart)
+{
+    const std::vector<DialogStartCase> cases = {
+        {"enter", true, false, true},
+        {"click:108,click:1000", true, false, false},
+        {"click:1001", false, true, false},
+        {"esc", false, false, false}, // headless and the script used up: nobody answered
+    };
+    for (const DialogStartCase& test : cases) {
+        SCOPED_TRACE(test.script);
+        std::filesystem::remove(folder.Path() / "user_data/Boot.dat");
+        setenv("PLAYER_DIALOG_SCRIPT", test.script, 1);
+        graphicsStarts.clear();
+        EXPECT_EQ(Start(), test.starts);
+        EXPECT_EQ(StartCancelledByUser(), test.cancelled);
+        if (test.starts) {
+            ASSERT_EQ(graphicsStarts.size(), 1u);
+            EXPECT_EQ(graphicsStarts[0].direct3D, test.direct3D);
+            EXPECT_EQ(IniValues[kIniDirect3D], test.direct3D ? 1 : 0);
+        } else {
+            EXPECT_TRUE(graphicsStarts.empty());
+            EXPECT_FALSE(std::filesystem::exists(folder.Path() / "user_data/Boot.dat"));
+        }
+        EXPECT_TRUE(BoxTexts().empty());
+        UnInitGame();
+    }
+}
+
+TEST_F(InitGameTest, ANegativeRendererSettingMeansDirect3D)
+{
+    WriteIni("Direct3D=-3\nExit\n");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(IniValues[kIniDirect3D], 1);
+    ASSERT_EQ(graphicsStarts.size(), 1u);
+    EXPECT_TRUE(graphicsStarts[0].direct3D);
+    EXPECT_EQ(IniValues[kIniVSync], 1);
 }
 
 } // namespace

@@ -162,7 +162,7 @@ TEST_F(ModalStartDialogTest, ScriptedRunDrawsAndEndsWithTheScriptsChoice)
 {
     setenv("PLAYER_DIALOG_SCRIPT", "click:108,tab,space,enter", 1);
     BootSettings settings;
-    EXPECT_TRUE(RunStartDialog(settings, platform::Sjis("星見の砦")));
+    EXPECT_EQ(RunStartDialog(settings, platform::Sjis("星見の砦")), StartDialogChoice::Start);
     EXPECT_EQ(settings.renderer, 0);
     EXPECT_EQ(settings.skipDialog, 1);
     EXPECT_EQ(folder.ReadFile("user_data/Boot.dat").size(), 20u);
@@ -172,15 +172,15 @@ TEST_F(ModalStartDialogTest, HeadlessWithTheScriptUsedUpThereIsNoAnswer)
 {
     setenv("PLAYER_DIALOG_SCRIPT", "esc,click:108", 1);
     BootSettings settings;
-    EXPECT_FALSE(RunStartDialog(settings, "title"));
+    EXPECT_EQ(RunStartDialog(settings, "title"), StartDialogChoice::Unanswered);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "user_data/Boot.dat"));
     EXPECT_NE(folder.ReadFile("Report_Game.txt").find(platform::Sjis("起動ダイアログに答える人がいません")),
               std::string::npos);
 
     setenv("PLAYER_DIALOG_SCRIPT", "click:1001", 1);
-    EXPECT_FALSE(RunStartDialog(settings, "title"));
+    EXPECT_EQ(RunStartDialog(settings, "title"), StartDialogChoice::Cancel);
     setenv("PLAYER_DIALOG_SCRIPT", "fly", 1);
-    EXPECT_FALSE(RunStartDialog(settings, "title"));
+    EXPECT_EQ(RunStartDialog(settings, "title"), StartDialogChoice::Unanswered);
     EXPECT_NE(folder.ReadFile("Report_Game.txt").find("fly"), std::string::npos);
 }
 
