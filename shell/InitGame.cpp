@@ -12,12 +12,15 @@
 #include "platform/window/WindowMessages.h"
 #include "resources/StartDialog.h"
 #include "shell/BootSettings.h"
+#include "shell/FrameInput.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBoxes.h"
 #include "shell/SceneManager.h"
 #include "shell/SystemIni.h"
 #include "shell/TraceLog.h"
 #include "shell/WindowPlacement.h"
+
+#include <memory>
 
 namespace {
 
@@ -203,7 +206,13 @@ bool InitGame(int, const StartupLayers& layers)
         }
     }
     started.graphics = true;
-    layers.installFrameHooks(timing, direct3D);
+    {
+        FrameHooks hooks;
+        auto input = std::make_shared<FrameInput>();
+        hooks.pollInput = [input] { input->Poll(); };
+        layers.fillFrameHooks(hooks, timing, direct3D);
+        gSceneManager.SetFrameHooks(std::move(hooks));
+    }
 
     // 17, 18
     bool maximised = false;

@@ -50,11 +50,9 @@ StartupLayers StandInStartupLayers()
     layers.monitorRefreshRate = [] { return platform::DesktopRefreshRate(); };
     layers.setPresentByBlit = [](bool) {};
     layers.loadStartSurfaces = [] { return true; };
-    layers.installFrameHooks = [](const FrameTiming& timing, bool) {
+    layers.fillFrameHooks = [](FrameHooks& hooks, const FrameTiming& timing, bool) {
         auto slots = std::make_shared<FrameSlots>(timing.frameRate);
-        FrameHooks hooks;
         hooks.waitFrameTime = [slots] { slots->Wait(); };
-        gSceneManager.SetFrameHooks(std::move(hooks));
     };
     layers.createFonts = [](bool) { return true; };
     layers.releaseFonts = [] {};

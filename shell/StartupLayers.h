@@ -5,6 +5,7 @@
 // succeed and do nothing, with a plain frame gate for pacing, until the real layer replaces them.
 // Tests put in failing ones (a Direct3D start that fails, a missing file).
 #include "shell/Report.h"
+#include "shell/SceneManager.h"
 #include "shell/StartupSettings.h"
 
 #include <functional>
@@ -33,7 +34,8 @@ struct StartupLayers {
     std::function<int()> monitorRefreshRate;              // for the DirectDraw full-screen flip
     std::function<void(bool presentByBlit)> setPresentByBlit;
     std::function<bool()> loadStartSurfaces;              // surfaces 1 and 14, then 14 recoloured
-    std::function<void(const FrameTiming&, bool direct3D)> installFrameHooks;
+    // Fills the graphics layer's parts of a frame: pacing, stopwatch and recovery, presentation.
+    std::function<void(FrameHooks&, const FrameTiming&, bool direct3D)> fillFrameHooks;
     // Fonts (step 23): the three fonts; fast mode of the first two under DirectDraw.
     std::function<bool(bool direct3D)> createFonts;
     std::function<void()> releaseFonts;

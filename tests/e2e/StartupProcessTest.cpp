@@ -160,3 +160,24 @@ TEST_F(StartupProcessTest, StoppingInTheStartDialogEndsQuietlyAndLeavesBootDatAl
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StartupProcessTest, AScriptedEscClosesInOrderAndSavesThePlacement)
+{
+    const fs::path game = GameFolder();
+    const fs::path log = runtime / "boxes.txt";
+    Player player(game, With({{"PLAYER_BOX_LOG", log.string()}, {"PLAYER_INPUT_SCRIPT", "20+ESC 22-ESC"}}));
+    EXPECT_EQ(player.WaitExit(15000), 0);
+    EXPECT_FALSE(fs::exists(log)) << ReadFile(log);
+    EXPECT_EQ(ReadFile(game / "user_data/Window.dat"), Le({443, 5, 192, 144, 640, 480, 0, 0}));
+}
+
+TEST_F(StartupProcessTest, ABadInputScriptIsReportedAndTheGameRunsOn)
+{
+    const fs::path game = GameFolder();
+    EXPECT_EQ(RunAndClose(game, With({{"PLAYER_INPUT_SCRIPT", "20+NOKEY"}})), 0);
+    EXPECT_NE(ReadFile(game / "Report_Game.txt").find("PLAYER_INPUT_SCRIPT"), std::string::npos);
+}
+
+} // namespace

@@ -49,7 +49,7 @@ protected:
         WriteGame();
         layers = StandInStartupLayers();
         layers.desktopColourDepth = [] { return 32; };
-        layers.installFrameHooks = [](const FrameTiming&, bool) {};
+        layers.fillFrameHooks = [](FrameHooks&, const FrameTiming&, bool) {};
         layers.initGraphics = [this](const GraphicsSetup& setup) {
             graphicsStarts.push_back(setup);
             return !(setup.direct3D && failDirect3D) && !(!setup.direct3D && failDirectDraw);
