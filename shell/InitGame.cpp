@@ -206,6 +206,8 @@ bool InitGame(int, const StartupLayers& layers)
         }
     }
     started.graphics = true;
+    if (!direct3D)
+        TheMainWindow.LimitTrackingSize();
     {
         FrameHooks hooks;
         auto input = std::make_shared<FrameInput>();

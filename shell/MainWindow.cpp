@@ -57,6 +57,12 @@ void MainWindow::ShowMaximized()
         thread_->Window().ShowMaximized(thread_->Queue());
 }
 
+void MainWindow::LimitTrackingSize()
+{
+    if (thread_ != nullptr)
+        thread_->Window().SetMinMaxClientSize(minClientWidth, minClientHeight, maxClientWidth, maxClientHeight);
+}
+
 void MainWindow::SetDeviceRestore(std::function<bool()> restore, std::function<void()> recolour)
 {
     restoreDevice_ = std::move(restore);

@@ -26,6 +26,8 @@ public:
     bool Create(int x, int y, std::string& error);
     void Show();
     void ShowMaximized();
+    // The DirectDraw back end keeps the client within the window base's minimum and maximum sizes.
+    void LimitTrackingSize();
     void SetTitle(const char* cp932Title);
 
     std::intptr_t WndProc(const platform::WindowMessage& message);

@@ -154,3 +154,18 @@ TEST_F(PlayerProcessTest, WithoutTestPlayNothingIsSentToTheTool)
     ASSERT_EQ(player.WaitExit(5000), 0);
     EXPECT_TRUE(tool.Drain().empty());
 }
+
+TEST_F(PlayerProcessTest, AStartUpThatFailsNotifiesEndZeroOnlyAfterItsBox)
+{
+    const fs::path game = GameFolder();
+    fs::remove(game / "data/database/System.dat");
+    const fs::path socketPath = runtime / "tool.sock";
+    const fs::path log = runtime / "boxes.txt";
+    ToolSocket tool(socketPath);
+    Player player(game, With({{"PLAYER_SHOW_COMMAND", "5"},
+                              {"PLAYER_TOOL_SOCKET", socketPath.string()},
+                              {"PLAYER_BOX_LOG", log.string()}}));
+    EXPECT_EQ(player.WaitExit(10000), 1);
+    EXPECT_EQ(tool.Drain(), (std::vector<std::string>{"1 4 1", "0 4 0"}));
+    EXPECT_EQ(ReadFile(log), "エラー\tdata\\database\\System.dat のロードに失敗！\n");
+}

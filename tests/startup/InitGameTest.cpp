@@ -3,6 +3,7 @@
 #include "media/input/InputState.h"
 #include "platform/window/SdlWindow.h"
 #include "shell/BootSettings.h"
+#include "shell/WindowPlacement.h"
 #include "tests/startup/StartupFixtures.h"
 
 using namespace startup_test;
@@ -251,6 +252,85 @@ TEST_F(InitGameTest, ANegativeRendererSettingMeansDirect3D)
     ASSERT_EQ(graphicsStarts.size(), 1u);
     EXPECT_TRUE(graphicsStarts[0].direct3D);
     EXPECT_EQ(IniValues[kIniVSync], 1);
+}
+
+} // namespace
+
+namespace {
+
+class RecordingNative final : public platform::NativeWindow {
+public:
+    void SetPosition(int x, int y) override { position = {x, y}; }
+    void SetSize(int width, int height) override { size = {width, height}; }
+    [[nodiscard]] platform::WindowPoint Position() const override { return position; }
+    [[nodiscard]] platform::WindowSize ClientSize() const override { return size; }
+    [[nodiscard]] platform::WindowSize DesktopSize() const override { return {1920, 1080}; }
+    void SetResizable(bool on) override { resizable = on; }
+    [[nodiscard]] bool IsMinimized() const override { return false; }
+    [[nodiscard]] bool IsMaximized() const override { return false; }
+
+    platform::WindowPoint position;
+    platform::WindowSize size{640, 480};
+    bool resizable = false;
+};
+
+class InitGamePlacementTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        TheMainWindow.Setup(640, 480, 100, 100, 640, 480, MainWindow::kStyle, 0, 0, 0, 0, 0);
+        TheMainWindow.AttachNative(&native);
+    }
+    void TearDown() override
+    {
+        TheMainWindow.AttachNative(nullptr);
+        StartupFixture::TearDown();
+    }
+    void StorePlacement(int x, int y, int width, int height)
+    {
+        WindowPlacement placement;
+        placement.Set(x, y, width, height, 0);
+        ASSERT_EQ(placement.SaveToFile(kWindowPlacementPath), 1);
+    }
+    RecordingNative native;
+};
+
+TEST_F(InitGamePlacementTest, AResizableDirect3DWindowTakesTheStoredSizeAndStaysOnTheScreen)
+{
+    WriteIni("Direct3D=1\nWindowMode=2\nExit\n");
+    StorePlacement(2000, 50, 800, 600);
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(native.resizable);
+    EXPECT_EQ(native.size.width, 800);
+    EXPECT_EQ(native.size.height, 600);
+    EXPECT_EQ(native.position.x, 1920 - 800);
+    EXPECT_EQ(native.position.y, 50);
+}
+
+TEST_F(InitGamePlacementTest, DirectDrawKeepsItsSizeAndImplausibleSizesAreIgnored)
+{
+    for (const char* ini : {"Direct3D=0\nWindowMode=2\nExit\n", "Direct3D=1\nWindowMode=2\nExit\n"}) {
+        SCOPED_TRACE(ini);
+        WriteIni(ini);
+        StorePlacement(-8, -8, ini[9] == '0' ? 800 : 50000, 600);
+        native.size = {640, 480};
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(native.size.width, 640);
+        EXPECT_EQ(native.size.height, 480);
+        EXPECT_EQ(native.position.x, 0);
+        EXPECT_EQ(native.position.y, 0);
+        UnInitGame();
+    }
+}
+
+TEST_F(InitGamePlacementTest, FullScreenLeavesTheWindowWhereItIs)
+{
+    WriteIni("WindowMode=0\nExit\n");
+    StorePlacement(300, 300, 640, 480);
+    native.position = {7, 7};
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(native.position.x, 7);
 }
 
 } // namespace
