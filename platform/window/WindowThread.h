@@ -6,10 +6,13 @@
 #include "platform/messages/MessageQueue.h"
 #include "platform/window/SdlWindow.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
 
 namespace platform {
+
+class WindowPresenter;
 
 class WindowThread final : public MessageBoxPresenter {
 public:
@@ -39,6 +42,11 @@ public:
     // window thread, so SDL is only ever called here. Headless: the box log and its script.
     int Present(const std::string& utf8Text, const std::string& utf8Caption, unsigned type) override;
 
+    // The presenter whose newest frame the window shows (nullptr: none).
+    void SetPresenter(WindowPresenter* presenter);
+    // Any thread: asks the window thread to show the presenter's newest frame.
+    void RequestShowFrame();
+
     // Runs a message taken from the queue through the window procedure (DispatchMessage).
     std::intptr_t Dispatch(const WindowMessage& message);
 
@@ -47,6 +55,7 @@ private:
     MessageQueue queue_;
     SdlWindow window_;
     MessageHandler procedure_;
+    std::atomic<WindowPresenter*> presenter_{nullptr};
     VisibleBox visibleBox_;
 };
 
