@@ -210,6 +210,24 @@ TEST_F(SystemDataTest, ShortListsOfACurrentFileAreGrown)
     EXPECT_EQ(system.itemKinds.size(), 1u);
 }
 
+TEST_F(SystemDataTest, ShortKeyListTakesTheStandardRowsForTheMissingSlots)
+{
+    SystemData source;
+    source.iniKeys.resize(3);
+    source.iniKeys[1].Set("Music", 0);
+    SystemData system;
+    ASSERT_TRUE(record_test::LoadedFile(system, SystemFileAtVersion(source, 443)));
+    ASSERT_EQ(system.iniKeys.size(), 8u);
+    EXPECT_EQ(system.iniKeys[1].keyName, "Music");
+    EXPECT_EQ(system.iniKeys[5].keyName, "FrameRate");
+    int slots[kIniSlotCount] = {};
+    SetIniDefaults(slots, system.IniKeyRefs());
+    EXPECT_EQ(slots[kIniBgm], 0);
+    EXPECT_EQ(slots[kIniFrameRate], 60);
+    EXPECT_EQ(slots[kIniTestMode], 1);
+    EXPECT_FALSE(platform::CloseWasRequested()) << ReportText();
+}
+
 TEST_F(SystemDataTest, TitleLosesCarriageReturnsButListNamesKeepThem)
 {
     SystemData source;
