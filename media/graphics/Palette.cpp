@@ -26,6 +26,9 @@ struct TemporarySheet {
 
 std::uint32_t Scale(std::uint32_t v, std::uint32_t from, std::uint32_t to) { return from == 0 ? 0 : v * to / from; }
 
+// An 8-bit channel to max, rounded.
+std::uint32_t Round(std::uint32_t v, std::uint32_t max) { return (v * max + 127) / 255; }
+
 } // namespace
 
 void DDGetPixelFormatShifts(PixelChannels* out)
@@ -299,7 +302,8 @@ void RecolourImage(SD* sheet)
             switch (p.Format()) {
             case PixelFormat::I8: value = static_cast<std::uint32_t>(n); break;
             case PixelFormat::A1R5G5B5:
-                value = 0x8000u | (Scale(e.red, 255, 31) << 10) | (Scale(e.green, 255, 31) << 5) | Scale(e.blue, 255, 31);
+                // Rounded, so that an entry widened from a 5-bit chart value gives that value back.
+                value = 0x8000u | (Round(e.red, 31) << 10) | (Round(e.green, 31) << 5) | Round(e.blue, 31);
                 break;
             case PixelFormat::R5G6B5: value = DDPalToRGB16(e); break;
             default:
