@@ -165,15 +165,26 @@ HRESULT Device::DrawTexturedQuad(PixelSurface& target, const Rect& to, const Tex
     const Rect visible = platform::Intersect(to, target.Width(), target.Height());
     if (visible.Empty() || sw == 0 || sh == 0 || src.Empty())
         return D3D_OK;
-    const bool plain = states.diffuse == 0xFFFFFFFFu && states.colorOp != D3DTOP_SELECTARG2 &&
-                       states.alphaOp == D3DTOP_SELECTARG1 && src.Format() == target.Format();
-    if (plain && sw == to.w && sh == to.h) {
-        // One texel per pixel: the alpha-keyed copy gives the same pixels as blending 0/255 alphas.
-        if (platform::AlphaMask(src.Format()) != 0 && src.Format() == PixelFormat::A8R8G8B8)
-            platform::CopyAlphaKeyed(target, to.x, to.y, src, {sx, sy, sw, sh}, 0xFF000000u);
-        else if (src.Format() == PixelFormat::A1R5G5B5)
-            platform::CopyAlphaKeyed(target, to.x, to.y, src, {sx, sy, sw, sh}, 0x8000u);
-        return D3D_OK;
+    // Plain textured quads (white diffuse, texture alpha) of whole-number scales draw exactly what
+    // the keyed kernels draw: texels of alpha 0 are left out, the others copied.
+    const bool plain = states.diffuse == 0xFFFFFFFFu && states.colorOp != D3DTOP_SELECTARG2 && states.alphaOp == D3DTOP_SELECTARG1;
+    const std::uint32_t alphaBits = platform::AlphaMask(src.Format());
+    if (plain && alphaBits != 0) {
+        const int w = sw < 0 ? -sw : sw, h = sh < 0 ? -sh : sh;
+        const int left = sw < 0 ? sx - w : sx, top = sh < 0 ? sy - h : sy;
+        const bool inside = left >= 0 && top >= 0 && left + w <= src.Width() && top + h <= src.Height();
+        if (inside && w == to.w && h == to.h && sw > 0 && sh > 0) {
+            platform::ConvertCopyAlphaKeyed(target, to.x, to.y, src, {sx, sy, sw, sh}, alphaBits);
+            return D3D_OK;
+        }
+        const bool sameLayout = platform::BytesPerPixel(src.Format()) == platform::BytesPerPixel(target.Format()) &&
+                                (src.Format() == target.Format() || platform::BytesPerPixel(src.Format()) == 4);
+        const bool wholeScale = (w == to.w || (sw > 0 && to.w % w == 0)) && (h == to.h || (sh > 0 && to.h % h == 0));
+        if (inside && sameLayout && wholeScale) {
+            platform::Stretch(target, to, src, {left, top, w, h},
+                              {sw < 0, sh < 0, platform::KeyMode::AlphaKey, alphaBits});
+            return D3D_OK;
+        }
     }
     const PixelFormat tf = target.Format();
     for (int y = visible.y; y < visible.y + visible.h; ++y) {
