@@ -74,12 +74,12 @@ void SetCapsForTesting(const Caps& caps) { CapsSetting() = caps; }
 Caps CurrentCaps() { return CapsSetting(); }
 
 Texture::Texture(Device& device, int width, int height, PixelFormat format, Pool pool, bool renderTarget)
-    : device_(device), pixels_(width, height, format), pool_(pool), renderTarget_(renderTarget)
+    : live_(device.liveTextures_), pixels_(width, height, format), pool_(pool), renderTarget_(renderTarget)
 {
-    ++device_.liveTextures_;
+    ++*live_;
 }
 
-Texture::~Texture() { --device_.liveTextures_; }
+Texture::~Texture() { --*live_; }
 
 HRESULT Device::Create(int bpp, bool windowed, std::unique_ptr<Device>& out, bool& hardwareVertexProcessing)
 {

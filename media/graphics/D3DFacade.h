@@ -52,7 +52,7 @@ public:
     [[nodiscard]] bool RenderTarget() const { return renderTarget_; }
 
 private:
-    Device& device_;
+    std::shared_ptr<int> live_; // the device's texture count, which may outlive the device
     platform::PixelSurface pixels_;
     Pool pool_;
     bool renderTarget_;
@@ -71,6 +71,8 @@ public:
     // bpp 16 or 32; other depths fail.
     static HRESULT Create(int bpp, bool windowed, std::unique_ptr<Device>& out, bool& hardwareVertexProcessing);
     ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
 
     [[nodiscard]] const Caps& GetCaps() const { return caps_; }
     [[nodiscard]] platform::PixelFormat BackBufferFormat() const { return back_.Format(); }
@@ -98,7 +100,7 @@ public:
 
     HRESULT Present();
     void SetFrameSink(platform::FrameSink* sink) { sink_ = sink; }
-    [[nodiscard]] int LiveTextures() const { return liveTextures_; }
+    [[nodiscard]] int LiveTextures() const { return *liveTextures_; }
 
 private:
     friend class Texture;
@@ -108,7 +110,7 @@ private:
     platform::PixelSurface back_;
     platform::PixelFormat textureFormat_ = platform::PixelFormat::A8R8G8B8;
     bool scene_ = false;
-    int liveTextures_ = 0;
+    std::shared_ptr<int> liveTextures_ = std::make_shared<int>(0);
     platform::FrameSink* sink_ = nullptr;
     platform::FrameConverter converter_;
     platform::XrgbFrame frame_;

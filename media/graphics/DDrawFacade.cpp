@@ -17,12 +17,12 @@ HRESULT Fault(const char* operation) { return platform::DisplayFaultArmed(operat
 } // namespace
 
 Surface::Surface(Display& display, int width, int height, bool systemMemory)
-    : display_(display), pixels_(width, height, display.Format()), systemMemory_(systemMemory)
+    : live_(display.liveObjects_), pixels_(width, height, display.Format()), systemMemory_(systemMemory)
 {
-    ++display_.liveObjects_;
+    ++*live_;
 }
 
-Surface::~Surface() { --display_.liveObjects_; }
+Surface::~Surface() { --*live_; }
 
 HRESULT Surface::BltFast(int dx, int dy, Surface& src, const Rect& from, bool keyed)
 {
@@ -91,13 +91,13 @@ void Surface::MarkLostForTesting()
     platform::Fill(pixels_, pixels_.Bounds(), 0xCDCDCDCDu);
 }
 
-Palette::Palette(Display& display) : display_(display) { ++display_.liveObjects_; }
+Palette::Palette(Display& display) : live_(display.liveObjects_) { ++*live_; }
 
 Palette::~Palette()
 {
-    if (display_.attachedPalette_ == this)
-        display_.attachedPalette_ = nullptr;
-    --display_.liveObjects_;
+    if (attachedTo_ != nullptr && attachedTo_->attachedPalette_ == this)
+        attachedTo_->attachedPalette_ = nullptr;
+    --*live_;
 }
 
 HRESULT Palette::SetEntries(int first, int count, const platform::PaletteEntry* entries)
@@ -114,7 +114,11 @@ HRESULT Display::Create(std::unique_ptr<Display>& out)
     return DD_OK;
 }
 
-Display::~Display() = default;
+Display::~Display()
+{
+    if (attachedPalette_ != nullptr)
+        attachedPalette_->attachedTo_ = nullptr;
+}
 
 HRESULT Display::SetCooperativeLevel(bool fullScreen)
 {
@@ -167,7 +171,11 @@ HRESULT Display::SetPalette(Palette* palette)
 {
     if (FAILED(Fault("SetPalette")))
         return DDERR_GENERIC;
+    if (attachedPalette_ != nullptr)
+        attachedPalette_->attachedTo_ = nullptr;
     attachedPalette_ = palette;
+    if (palette != nullptr)
+        palette->attachedTo_ = this;
     return DD_OK;
 }
 
@@ -180,7 +188,7 @@ HRESULT Display::CreateClipper()
     if (FAILED(Fault("SetClipper")))
         return 12;
     if (!clipper_)
-        ++liveObjects_;
+        ++*liveObjects_;
     clipper_ = true;
     return DD_OK;
 }
@@ -188,7 +196,7 @@ HRESULT Display::CreateClipper()
 void Display::ReleaseClipper()
 {
     if (clipper_)
-        --liveObjects_;
+        --*liveObjects_;
     clipper_ = false;
 }
 

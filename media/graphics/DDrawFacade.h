@@ -47,7 +47,7 @@ public:
     [[nodiscard]] bool SystemMemory() const { return systemMemory_; }
 
 private:
-    Display& display_;
+    std::shared_ptr<int> live_; // the display's object count, which may outlive the display
     platform::PixelSurface pixels_;
     bool systemMemory_;
     std::optional<std::uint32_t> key_;
@@ -62,7 +62,9 @@ public:
     [[nodiscard]] const platform::Palette256& Entries() const { return entries_; }
 
 private:
-    Display& display_;
+    friend class Display;
+    std::shared_ptr<int> live_;
+    Display* attachedTo_ = nullptr;
     platform::Palette256 entries_;
 };
 
@@ -72,6 +74,8 @@ public:
     // Fails (fault point "DirectDrawCreateEx") like the real creation.
     static HRESULT Create(std::unique_ptr<Display>& out);
     ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
 
     HRESULT SetCooperativeLevel(bool fullScreen);
     // The emulated display format: 8 -> I8, 16 -> R5G6B5, 32 -> X8R8G8B8; others refused.
@@ -97,7 +101,7 @@ public:
     void SetFrameSink(platform::FrameSink* sink) { sink_ = sink; }
 
     // Objects created by this display and not yet released (surfaces, palettes, clipper).
-    [[nodiscard]] int LiveObjects() const { return liveObjects_; }
+    [[nodiscard]] int LiveObjects() const { return *liveObjects_; }
     void ReleaseClipper();
 
 private:
@@ -108,7 +112,7 @@ private:
     platform::PixelFormat format_ = platform::PixelFormat::X8R8G8B8;
     bool fullScreen_ = false;
     bool clipper_ = false;
-    int liveObjects_ = 0;
+    std::shared_ptr<int> liveObjects_ = std::make_shared<int>(0);
     Palette* attachedPalette_ = nullptr;
     platform::FrameSink* sink_ = nullptr;
     platform::FrameConverter converter_;

@@ -422,19 +422,30 @@ int DDSetDialogMode(int on)
 {
     if (DDConfig.windowMode != 0)
         return 1;
+    // The picture switch for a box over the full-screen game (fault points "SetDialogBoxMode",
+    // "FlipToGDISurface"); the cursor is shown while the box is up.
     if (lpDTCon) {
         if (on) {
             DDEndScene();
-            ShowCursorUntilVisible();
+            if (platform::DisplayFaultArmed("SetDialogBoxMode")) {
+                DebugLog("D3D_OK != lpDevice->SetDialogBoxMode(TRUE)");
+                return 0;
+            }
+            ++cursorCount;
         } else {
             HideCursorUntilHidden();
+            if (platform::DisplayFaultArmed("SetDialogBoxMode"))
+                return 0;
         }
         return 1;
     }
-    if (on)
-        ShowCursorUntilVisible();
-    else
+    if (on) {
+        if (platform::DisplayFaultArmed("FlipToGDISurface"))
+            return 0;
+        ++cursorCount;
+    } else {
         HideCursorUntilHidden();
+    }
     return 1;
 }
 

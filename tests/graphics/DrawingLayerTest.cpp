@@ -338,3 +338,40 @@ TEST(DrawingLayerTables, SurfaceRowsAsTheGameLoadsThem)
 
 } // namespace
 } // namespace graphics_test
+
+namespace graphics_test {
+namespace {
+
+TEST(DrawingLayerBoxes, FullScreenBoxesShowUnlessThePictureCannotSwitch)
+{
+    for (const char* fault : {static_cast<const char*>(nullptr), "SetDialogBoxMode", "FlipToGDISurface"}) {
+        for (int d3d = 0; d3d < 2; ++d3d) {
+            test_support::RecordingMessageBoxes boxes;
+            GraphicsGame game({"", d3d, 32, 0});
+            ASSERT_TRUE(game.Start());
+            if (fault)
+                platform::ArmDisplayFaultForTesting(fault);
+            const bool blocked = fault != nullptr && (std::string_view(fault) == "SetDialogBoxMode") == (d3d == 1);
+            EXPECT_EQ(DDMesBox("text", "caption", platform::MB_OK), blocked ? 0 : 1);
+            EXPECT_EQ(boxes.Boxes().size(), blocked ? 0u : 1u);
+        }
+    }
+}
+
+TEST(DrawingLayerBoxes, SurfacesReleasedAfterTheDisplayDoNotTouchIt)
+{
+    test_support::RecordingMessageBoxes boxes;
+    SD stray;
+    {
+        GraphicsGame game(graphics_test::kModes[1]);
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(DDCreateSurface({&stray, 32, 32, 0, 0, 0, nullptr, 0}));
+        DDUnInit(); // the stray surface is still alive: the leak box says so
+    }
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "解放漏れがあります");
+    stray.Release(); // after the display is gone
+}
+
+} // namespace
+} // namespace graphics_test
