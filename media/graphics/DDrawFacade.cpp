@@ -141,6 +141,12 @@ HRESULT Display::SetDisplayMode(int width, int height, int bpp)
     return DD_OK;
 }
 
+HRESULT Display::UseDesktopFormat(int bpp)
+{
+    format_ = bpp == 16 ? PixelFormat::R5G6B5 : PixelFormat::X8R8G8B8;
+    return DD_OK;
+}
+
 HRESULT Display::RestoreDisplayMode()
 {
     format_ = PixelFormat::X8R8G8B8;

@@ -81,6 +81,9 @@ public:
     // The emulated display format: 8 -> I8, 16 -> R5G6B5, 32 -> X8R8G8B8; others refused.
     HRESULT SetDisplayMode(int width, int height, int bpp);
     HRESULT RestoreDisplayMode();
+    // In a window the surfaces take the desktop's format; start-up makes sure the game's depth
+    // equals it (16 or 32).
+    HRESULT UseDesktopFormat(int bpp);
     // Surfaces and palettes (fault points "CreateSurface", "CreatePalette").
     HRESULT CreateSurface(int width, int height, bool systemMemory, std::unique_ptr<Surface>& out);
     HRESULT CreatePalette(std::unique_ptr<Palette>& out);

@@ -242,6 +242,7 @@ int DirectDrawWindowSetUp(int width, int height)
         ReportError("SetCooperativeLevel Err");
         return SETCOOPLEVEL_ERR;
     }
+    lpDD->UseDesktopFormat(DDConfig.bpp);
     DesktopBpp = lpDD->Bpp();
     if (!CreateScreenSurface(Primary, width, height, false, "Primary")) {
         ReportError("Primary CreateSurface Err");

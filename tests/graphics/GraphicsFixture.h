@@ -21,8 +21,9 @@ struct DisplayMode {
 };
 
 inline const DisplayMode kModes[] = {
-    {"DirectDraw8FullScreen", 0, 8, 0},  {"DirectDraw16FullScreen", 0, 16, 0}, {"DirectDraw32Window", 0, 32, 1},
-    {"Direct3D16FullScreen", 1, 16, 0}, {"Direct3D16Window", 1, 16, 1},       {"Direct3D32Window", 1, 32, 1},
+    {"DirectDraw8FullScreen", 0, 8, 0},  {"DirectDraw16FullScreen", 0, 16, 0}, {"DirectDraw16Window", 0, 16, 1},
+    {"DirectDraw32FullScreen", 0, 32, 0}, {"DirectDraw32Window", 0, 32, 1},    {"Direct3D16FullScreen", 1, 16, 0},
+    {"Direct3D16Window", 1, 16, 1},       {"Direct3D32FullScreen", 1, 32, 0},  {"Direct3D32Window", 1, 32, 1},
 };
 
 // The sheets of the fixture game, by surface number.
