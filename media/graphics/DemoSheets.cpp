@@ -62,6 +62,54 @@ DemoSheet MakePatternSheet(const std::string& gamePath, int width, int height, i
     return s;
 }
 
+namespace {
+
+// A sheet of w x h cells, each a framed box in its own colour with a transparent border, so keyed
+// copies show their edges.
+DemoSheet MakeBoxSheet(const std::string& gamePath, int width, int height, int cellW, int cellH, int firstColour)
+{
+    DemoSheet s{gamePath, width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), 0)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int cx = x % cellW, cy = y % cellH;
+            if (cx == 0 || cy == 0 || cx == cellW - 1 || cy == cellH - 1)
+                continue;
+            const int cell = (y / cellH) * (width / cellW) + x / cellW;
+            const bool edge = cx == 1 || cy == 1 || cx == cellW - 2 || cy == cellH - 2;
+            s.indices[static_cast<std::size_t>(y * width + x)] =
+                static_cast<std::uint8_t>(edge ? 189 : 1 + (firstColour + cell * 3) % 180);
+        }
+    return s;
+}
+
+} // namespace
+
+std::vector<DemoSheet> MakeDemoGameSheets()
+{
+    std::vector<DemoSheet> sheets;
+    sheets.push_back(MakePaletteSheet());
+    DemoSheet debug = MakeDebugSheet();
+    sheets.push_back(debug);
+    sheets.push_back(MakeBoxSheet("bmp\\Window.bmp", 256, 256, 256, 256, 40));
+    sheets.push_back(MakePatternSheet("bmp\\Title.bmp", 640, 480, 11));
+    sheets.push_back(MakeBoxSheet("bmp\\TitleWord.bmp", 640, 64, 640, 64, 60));
+    sheets.push_back(MakeBoxSheet("bmp\\Symbol.bmp", 512, 32, 16, 16, 80));
+    sheets.push_back(MakeBoxSheet("bmp\\Accessory.bmp", 256, 256, 32, 32, 90));
+    sheets.push_back(MakeCellSheet("bmp\\Character.bmp", 8));
+    sheets.push_back(MakeBoxSheet("bmp\\WorldMapChip.bmp", 512, 256, 32, 32, 100));
+    sheets.push_back(MakeBoxSheet("bmp\\WorldEvent.bmp", 256, 256, 32, 32, 110));
+    sheets.push_back(MakePatternSheet("bmp\\WorldBack.bmp", 640, 480, 21));
+    sheets.push_back(MakePatternSheet("bmp\\MapChip.bmp", 512, 512, 31));
+    sheets.push_back(MakeCellSheet("bmp\\MapChara.bmp", 8));
+    sheets.push_back(MakeBoxSheet("bmp\\Event.bmp", 512, 256, 32, 32, 120));
+    sheets.push_back(MakePatternSheet("bmp\\Time.bmp", 256, 64, 41));
+    sheets.push_back(MakeBoxSheet("bmp\\Effect.bmp", 640, 480, 64, 48, 130));
+    sheets.push_back(MakeBoxSheet("bmp\\Number.bmp", 160, 32, 16, 32, 140));
+    sheets.push_back(MakeBoxSheet("bmp\\Word.bmp", 256, 128, 128, 32, 150));
+    sheets.push_back(MakePatternSheet("bmp\\back\\Back_Grass.bmp", 640, 320, 51));
+    return sheets;
+}
+
 std::vector<std::uint8_t> EncodeDemoSheet(const DemoSheet& sheet, bool topDown)
 {
     const auto palette = DemoPalette();

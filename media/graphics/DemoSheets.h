@@ -33,6 +33,11 @@ struct DemoSheet {
 // A pattern of every palette index but the transparent one, w x h.
 [[nodiscard]] DemoSheet MakePatternSheet(const std::string& gamePath, int width, int height, int seed);
 
+// Every sheet the surface table names, drawn by code for the demo game: the palette chart, the
+// Debug font, window frame, title pictures, icons, characters (asymmetric 48-px cells), map chips,
+// effects, numbers, words and the battle background. Sizes are those the scenes draw from.
+[[nodiscard]] std::vector<DemoSheet> MakeDemoGameSheets();
+
 // The sheet as an 8-bit BMP file (bottom-up unless topDown).
 [[nodiscard]] std::vector<std::uint8_t> EncodeDemoSheet(const DemoSheet& sheet, bool topDown = false);
 

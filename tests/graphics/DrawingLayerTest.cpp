@@ -375,3 +375,35 @@ TEST(DrawingLayerBoxes, SurfacesReleasedAfterTheDisplayDoNotTouchIt)
 
 } // namespace
 } // namespace graphics_test
+
+namespace graphics_test {
+namespace {
+
+TEST(DrawingLayerDemoSheets, EveryTableRowLoadsAndMirroredCharactersAreTheFlippedCells)
+{
+    for (const DisplayMode& mode : kModes) {
+        GraphicsGame game(mode);
+        for (const DemoSheet& sheet : MakeDemoGameSheets())
+            WriteSheet(game, sheet);
+        ASSERT_TRUE(game.Start()) << mode.name;
+        std::vector<int> rows(kSurfaceCount);
+        for (int i = 0; i < kSurfaceCount; ++i)
+            rows[static_cast<std::size_t>(i)] = i;
+        ASSERT_TRUE(DDLoadSurfaces(SurfaceTable.data(), rows.data(), kSurfaceCount)) << mode.name;
+        if (lpDTCon)
+            SurfaceTable[8].lpMirrorOrg = &SurfaceTable[7];
+        // Every cell of the character sheet, plain and mirrored, side by side.
+        DDBoxFillAll(&BackBuffer, 16);
+        for (int cell = 0; cell < 8; ++cell) {
+            DDBlt(&BackBuffer, cell * 48, 0, 48, 48, &SurfaceTable[7], cell * 48, 0, 1);
+            DDBlt(&BackBuffer, cell * 48, 100, 48, 48, &SurfaceTable[8], cell * 48, 0, 1);
+        }
+        const platform::XrgbFrame frame = game.Present();
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 384; ++x)
+                ASSERT_EQ(frame.At(x, 100 + y), frame.At(48 * (x / 48 + 1) - x % 48 - 1, y)) << mode.name << " " << x << "," << y;
+    }
+}
+
+} // namespace
+} // namespace graphics_test
