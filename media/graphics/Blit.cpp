@@ -411,9 +411,29 @@ int DDBltBatchEnd()
     if (SpriteBatch.sorted)
         std::stable_sort(SpriteBatch.records.begin(), SpriteBatch.records.end(),
                          [](const SpriteRecord& a, const SpriteRecord& b) { return a.sortKey < b.sortKey; });
-    for (const SpriteRecord& r : SpriteBatch.records)
-        DrawSprite(r);
-    const int drawn = static_cast<int>(SpriteBatch.records.size());
+    // Runs of like records share one set-up; a run whose buffers cannot be made loses its first
+    // record and is tried again with the rest.
+    int drawn = 0;
+    const auto& records = SpriteBatch.records;
+    const auto alike = [](const SpriteRecord& a, const SpriteRecord& b) {
+        return a.source == b.source && a.target == b.target && a.flags == b.flags && a.diffuse == b.diffuse &&
+               a.colorOp == b.colorOp && a.alphaOp == b.alphaOp;
+    };
+    std::size_t at = 0;
+    while (at < records.size()) {
+        std::size_t end = at + 1;
+        while (end < records.size() && alike(records[at], records[end]))
+            ++end;
+        if (platform::DisplayFaultArmed("Batch CreateVertexBuffer")) {
+            ReportError("CreateVertexBuffer Err");
+            ++at;
+            continue;
+        }
+        for (std::size_t i = at; i < end; ++i)
+            DrawSprite(records[i]);
+        drawn += static_cast<int>(end - at);
+        at = end;
+    }
     SpriteBatch.records.clear();
     SpriteBatch.counter = 0;
     return drawn;

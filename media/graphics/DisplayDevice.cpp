@@ -531,9 +531,20 @@ DisplayReportData DDDisplayReportData()
     data.refreshRate = lpDD ? lpDD->MonitorFrequency() : 0;
     data.direct3D = static_cast<bool>(lpDTCon);
     if (lpDTCon) {
-        data.direct3DLines.push_back(std::string("BackBuffer ") + FormatName(lpDTCon->fmtBackBuffer));
-        data.direct3DLines.push_back("MaxTextureWidth " + std::to_string(lpDTCon->d3dCaps.maxTextureWidth));
-        data.direct3DLines.push_back("MaxTextureHeight " + std::to_string(lpDTCon->d3dCaps.maxTextureHeight));
+        // What our own device knows of itself; Linux has no DirectX diagnostics, adapter names or
+        // driver versions, so those lines are left out rather than invented.
+        const d3d::Caps& caps = lpDTCon->d3dCaps;
+        data.direct3DLines.push_back(std::string(Sjis("---デバイス")) + "0");
+        data.direct3DLines.push_back("TextureMaxSize : (" + std::to_string(caps.maxTextureWidth) + "," +
+                                     std::to_string(caps.maxTextureHeight) + ")");
+        if (caps.alphaFullscreenFlipOrDiscard)
+            data.direct3DLines.push_back("D3DCAPS3_ALPHA_FULLSCREEN_FLIP_OR_DISCARD");
+        if (caps.pow2)
+            data.direct3DLines.push_back("D3DPTEXTURECAPS_POW2");
+        if (caps.squareOnly)
+            data.direct3DLines.push_back("D3DPTEXTURECAPS_SQUAREONLY");
+        if (caps.dynamicTextures)
+            data.direct3DLines.push_back("D3DCAPS2_DYNAMICTEXTURES");
     }
     return data;
 }

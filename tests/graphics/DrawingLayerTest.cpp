@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -52,6 +53,8 @@ TEST(DrawingLayerStartUp, Direct3DReportsItsDeviceAndFormat)
     const DisplayReportData data = DDDisplayReportData();
     EXPECT_TRUE(data.direct3D);
     EXPECT_FALSE(data.hasDirectDraw);
+    EXPECT_NE(std::find(data.direct3DLines.begin(), data.direct3DLines.end(), "TextureMaxSize : (8192,8192)"),
+              data.direct3DLines.end());
 }
 
 TEST(DrawingLayerStartUp, FailedDirect3DFallsBackToDirectDraw)
@@ -294,6 +297,13 @@ TEST(DrawingLayerBlits, SoftwareCopiesMadeInsideABatchLandBeneathQueuedQuads)
     // An empty batch draws nothing and closes.
     DDBltBatchBegin(0);
     EXPECT_EQ(DDBltBatchEnd(), 0);
+    // A run whose buffers cannot be made is dropped record by record, the rest still drawn.
+    DDBoxFillAll(&BackBuffer, 16);
+    DDBltBatchBegin(0);
+    DDBlt(&BackBuffer, 0, 0, 48, 48, &SurfaceTable[7], 48, 0, 1);
+    platform::ArmDisplayFaultForTesting("Batch CreateVertexBuffer");
+    EXPECT_EQ(DDBltBatchEnd(), 0);
+    EXPECT_EQ(game.Present().At(20, 20), Colour(16));
 }
 
 TEST(DrawingLayerBlits, SoftwareStretchRepeatsEveryPixelTwice)
