@@ -70,8 +70,16 @@ void PrepareD3DPart(SD& sd, const char* kind)
     sd.szSurfaceType = kind;
 }
 
+// The display driver's interface version; the software device is a version 9 one, and the fault
+// point "DDIVersion" makes it report 8.
+int DisplayDriverDDIVersion() { return platform::DisplayFaultArmed("DDIVersion") ? 8 : 9; }
+
 bool D3DSetUp(int width, int height, int bpp)
 {
+    if (const int version = DisplayDriverDDIVersion(); version < 9) {
+        ReportError(Sjis("ビデオカードのドライバがDirectX9をサポートしていません！ %d"), version);
+        return false;
+    }
     if (platform::DisplayFaultArmed("Direct3DCreate9")) {
         ReportError("%s", Sjis("ビデオカードがDirectX9をサポートしていません！"));
         return false;

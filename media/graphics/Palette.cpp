@@ -59,7 +59,7 @@ std::uint16_t DDPalToRGB16(const platform::PaletteEntry& e)
 std::uint32_t PalNumToRGB(std::uint32_t palNum)
 {
     if (palNum > 255) {
-        DebugLogF("PalNumToRGB(DWORD dwPalNum) Err dwPalNum = %u", palNum);
+        DebugLogF("PalNumToRGB(DWORD dwPalNum) Err dwPalNum = %d", static_cast<int>(palNum));
         return 0;
     }
     if (palNum == 0)
@@ -175,9 +175,10 @@ void DDSetTransmit(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
         dwTransmit = (Scale(red, 255, c.maxR) << c.shiftR) | (Scale(green, 255, c.maxG) << c.shiftG) |
                      (Scale(blue, 255, c.maxB) << c.shiftB);
         DebugLog(Sjis("※16bit色で　DDSetTransmit(BYTE cbRed,BYTE cbGreen,BYTE cbBlue)　は未対応！"));
-        DebugErrorBox("Tr %u RGB32(%d,%d,%d) -> RGB16(%u,%u,%u)", dwTransmit, red, green, blue,
-                      Scale((dwTransmit >> c.shiftR) & c.maxR, c.maxR, 255), Scale((dwTransmit >> c.shiftG) & c.maxG, c.maxG, 255),
-                      Scale((dwTransmit >> c.shiftB) & c.maxB, c.maxB, 255));
+        DebugErrorBox("Tr %d RGB32(%d,%d,%d) -> RGB16(%d,%d,%d)", static_cast<int>(dwTransmit), red, green, blue,
+                      static_cast<int>(Scale((dwTransmit >> c.shiftR) & c.maxR, c.maxR, 255)),
+                      static_cast<int>(Scale((dwTransmit >> c.shiftG) & c.maxG, c.maxG, 255)),
+                      static_cast<int>(Scale((dwTransmit >> c.shiftB) & c.maxB, c.maxB, 255)));
     }
 }
 

@@ -63,7 +63,7 @@ TEST(DrawingLayerStartUp, FailedDirect3DFallsBackToDirectDraw)
         const char* fault;
         int bpp;
     };
-    for (const Case& c : {Case{"Direct3DCreate9", 32}, Case{"CreateDevice", 16}, Case{nullptr, 8}}) {
+    for (const Case& c : {Case{"DDIVersion", 32}, Case{"Direct3DCreate9", 32}, Case{"CreateDevice", 16}, Case{nullptr, 8}}) {
         GraphicsGame game({"", 1, c.bpp, 0});
         if (c.fault)
             platform::ArmDisplayFaultForTesting(c.fault);
