@@ -101,6 +101,28 @@ void AlphaKeyedRow(Pixel* __restrict d, const Pixel* __restrict p, int w, Pixel 
         d, p, w, [b](auto v) { return (v & b) == 0; }, [b](Pixel v) { return static_cast<Pixel>(v & b) == 0; });
 }
 
+// A1R5G5B5 texels onto R5G6B5, texels with none of bits left out, eight at a time.
+void Row1555To565(uint16_t* __restrict d, const uint16_t* __restrict p, int w, uint16_t bits)
+{
+    typedef uint16_t Vector __attribute__((vector_size(16)));
+    const auto convert = [](auto v) {
+        const auto g = (v >> 5) & 31;
+        return ((v & 0x7C00) << 1) | (((g << 1) | (g >> 4)) << 5) | (v & 31);
+    };
+    int i = 0;
+    for (; i + 8 <= w; i += 8) {
+        Vector v, o;
+        std::memcpy(&v, p + i, 16);
+        std::memcpy(&o, d + i, 16);
+        const auto keep = reinterpret_cast<Vector>((v & bits) == 0);
+        const Vector out = (o & keep) | (static_cast<Vector>(convert(v)) & ~keep);
+        std::memcpy(d + i, &out, 16);
+    }
+    for (; i < w; ++i)
+        if (p[i] & bits)
+            d[i] = static_cast<uint16_t>(convert(static_cast<uint32_t>(p[i])));
+}
+
 template <class Pixel>
 void KeyedRows(PixelSurface& dst, const PixelSurface& src, const CopySpan& s, uint32_t mask, uint32_t key)
 {
@@ -423,15 +445,8 @@ Rect ConvertCopyAlphaKeyed(PixelSurface& dst, int dx, int dy, const PixelSurface
         if (fromFormat == PixelFormat::A1R5G5B5 && to == PixelFormat::R5G6B5) {
             // The common pair (16-bit textures on a full-screen back buffer) without the detour
             // through 8 bits: green 5 -> 8 -> 6 bits is (g << 1) | (g >> 4).
-            uint16_t* d = dst.Row<uint16_t>(s.dy + j) + s.dx;
-            const uint16_t* p = src.Row<uint16_t>(s.sy + j) + s.sx;
-            const auto bits = static_cast<uint16_t>(skipUnlessAny);
-            for (int i = 0; i < s.w; ++i) {
-                const uint32_t v = p[i];
-                const uint32_t g = (v >> 5) & 31;
-                const auto out = static_cast<uint16_t>(((v & 0x7C00u) << 1) | (((g << 1) | (g >> 4)) << 5) | (v & 31));
-                d[i] = (v & bits) ? out : d[i];
-            }
+            Row1555To565(dst.Row<uint16_t>(s.dy + j) + s.dx, src.Row<uint16_t>(s.sy + j) + s.sx, s.w,
+                         static_cast<uint16_t>(skipUnlessAny));
             continue;
         }
         for (int i = 0; i < s.w; ++i) {
