@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-// Bit replication written out for the vectoriser: 5 -> 8 and 6 -> 8 bits.
+// Bit replication: 5 -> 8 and 6 -> 8 bits.
 inline std::uint32_t From565(std::uint32_t p)
 {
     const std::uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
@@ -18,39 +19,11 @@ inline std::uint32_t From555(std::uint32_t p)
     return 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((b << 3) | (b >> 2));
 }
 
-// 8 pixels of 16 bits widened at a time in the compiler's vector types, then the rest.
-typedef std::uint16_t Pixels16 __attribute__((vector_size(16)));
-typedef std::uint32_t Pixels32x8 __attribute__((vector_size(32)));
 typedef std::uint32_t Pixels32 __attribute__((vector_size(16)));
 
-template <bool kGreen6>
-void Widen16Row(std::uint32_t* __restrict d, const std::uint16_t* __restrict s, int w)
-{
-    int x = 0;
-    for (; x + 8 <= w; x += 8) {
-        Pixels16 in;
-        std::memcpy(&in, s + x, 16);
-        const Pixels32x8 p = __builtin_convertvector(in, Pixels32x8);
-        Pixels32x8 r, g, b;
-        if constexpr (kGreen6) {
-            r = (p >> 11) & 31;
-            g = (p >> 5) & 63;
-            g = (g << 2) | (g >> 4);
-        } else {
-            r = (p >> 10) & 31;
-            g = (p >> 5) & 31;
-            g = (g << 3) | (g >> 2);
-        }
-        b = p & 31;
-        const Pixels32x8 out = 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (g << 8) | ((b << 3) | (b >> 2));
-        std::memcpy(d + x, &out, 32);
-    }
-    for (; x < w; ++x)
-        d[x] = kGreen6 ? From565(s[x]) : From555(s[x]);
-}
-
 // Four lookups stored as one 16-byte write: the stores, not the lookups, bound this loop.
-void LookupRow(std::uint32_t* __restrict d, const std::uint8_t* __restrict s, int w, const std::uint32_t* table)
+template <class Index>
+void LookupRow(std::uint32_t* __restrict d, const Index* __restrict s, int w, const std::uint32_t* table)
 {
     int x = 0;
     for (; x + 4 <= w; x += 4) {
@@ -59,6 +32,19 @@ void LookupRow(std::uint32_t* __restrict d, const std::uint8_t* __restrict s, in
     }
     for (; x < w; ++x)
         d[x] = table[s[x]];
+}
+
+// Every 16-bit value's colour, built once: one lookup per pixel beats the widening arithmetic.
+template <bool kGreen6>
+const std::vector<std::uint32_t>& Table16()
+{
+    static const std::vector<std::uint32_t> table = [] {
+        std::vector<std::uint32_t> t(65536);
+        for (std::uint32_t v = 0; v < 65536; ++v)
+            t[v] = kGreen6 ? From565(v) : From555(v);
+        return t;
+    }();
+    return table;
 }
 
 void Opaque32Row(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, int w)
@@ -118,12 +104,12 @@ void FrameConverter::Convert(const PixelSurface& back, const Palette256* palette
         }
         case PixelFormat::R5G6B5: {
             const std::uint16_t* s = back.Row<std::uint16_t>(y);
-            Widen16Row<true>(d, s, w);
+            LookupRow(d, s, w, Table16<true>().data());
             break;
         }
         case PixelFormat::A1R5G5B5: {
             const std::uint16_t* s = back.Row<std::uint16_t>(y);
-            Widen16Row<false>(d, s, w); // the alpha bit is not shown
+            LookupRow(d, s, w, Table16<false>().data()); // the alpha bit is not shown
             break;
         }
         case PixelFormat::X8R8G8B8:
