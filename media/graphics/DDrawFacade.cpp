@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/display/FaultPoints.h"
 #include "platform/display/FrameSink.h"
+#include "platform/display/RefreshGrid.h"
 #include "platform/display/PixelKernels.h"
 
 namespace gfx::ddraw {
@@ -217,15 +218,7 @@ void Display::PixelMasks(std::uint32_t& red, std::uint32_t& green, std::uint32_t
     }
 }
 
-void Display::WaitForVerticalBlank()
-{
-    // The next tick of a 60 Hz grid counted from the clock's zero.
-    const std::uint32_t now = platform::NowMs();
-    const std::uint64_t tick = (static_cast<std::uint64_t>(now) * 60 / 1000) + 1;
-    const auto due = static_cast<std::uint32_t>((tick * 1000 + 59) / 60);
-    if (due > now)
-        platform::SleepMs(due - now);
-}
+void Display::WaitForVerticalBlank() { platform::WaitForNextRefresh(MonitorFrequency()); }
 
 HRESULT Display::Present(const Surface& back)
 {

@@ -8,6 +8,7 @@
 #include "platform/Cp932.h"
 #include "platform/WinConstants.h"
 #include "platform/display/FaultPoints.h"
+#include "platform/display/RefreshGrid.h"
 #include "shell/MessageBoxes.h"
 #include "shell/TraceLog.h"
 
@@ -407,12 +408,8 @@ int D3DPresent(unsigned fps, int showFps, SD* sheet)
         while (!DDWaitFrame(fps, showFps, sheet))
             platform::SleepMs(1);
     } else {
-        // The presentation interval: the next refresh of a 60 Hz display.
-        const std::uint32_t now = platform::NowMs();
-        const std::uint64_t tick = static_cast<std::uint64_t>(now) * 60 / 1000 + 1;
-        const auto due = static_cast<std::uint32_t>((tick * 1000 + 59) / 60);
-        if (due > now)
-            platform::SleepMs(due - now);
+        // The presentation interval: the next refresh of the display.
+        platform::WaitForNextRefresh(60);
     }
     DDEndScene();
     return lpDevice->Present() == D3DERR_DEVICELOST ? 0 : 1;
