@@ -13,6 +13,7 @@
 #include "resources/StartDialog.h"
 #include "shell/BootSettings.h"
 #include "shell/FrameInput.h"
+#include "shell/GraphicsStartup.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBoxes.h"
 #include "shell/SceneManager.h"
@@ -121,7 +122,9 @@ bool StartCancelledByUser()
 
 bool InitGame(int showCommand)
 {
-    return InitGame(showCommand, StandInStartupLayers());
+    StartupLayers layers = StandInStartupLayers();
+    UseGraphicsLayer(layers, TheMainWindow.BoundThread());
+    return InitGame(showCommand, layers);
 }
 
 bool InitGame(int, const StartupLayers& layers)

@@ -181,3 +181,45 @@ TEST_F(StartupProcessTest, ABadInputScriptIsReportedAndTheGameRunsOn)
 }
 
 } // namespace
+
+namespace {
+
+// The colour of a pixel of a 24-bit bottom-up BMP frame, 0xRRGGBB.
+std::uint32_t FramePixel(const std::string& bmp, int x, int y)
+{
+    const auto at = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bmp[i])); };
+    const std::uint32_t offset = at(10) | at(11) << 8 | at(12) << 16 | at(13) << 24;
+    const int width = 640;
+    const int height = 480;
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    const std::size_t i = offset + static_cast<std::size_t>(height - 1 - y) * stride + static_cast<std::size_t>(x) * 3;
+    return at(i + 2) << 16 | at(i + 1) << 8 | at(i);
+}
+
+bool AnyLitPixelInOverlay(const std::string& bmp)
+{
+    for (int y = 460; y < 476; ++y)
+        for (int x = 576; x < 640; ++x)
+            if (FramePixel(bmp, x, y) != 0)
+                return true;
+    return false;
+}
+
+TEST_F(StartupProcessTest, PresentedFramesCarryTheFrameRateOverlayOnlyInTestMode)
+{
+    for (const char* testMode : {"1", "0"}) {
+        SCOPED_TRACE(testMode);
+        const fs::path game = GameFolder();
+        WriteFile(game / "System.ini", std::string("TestMode=") + testMode + "\nExit\n");
+        const fs::path frames = runtime / (std::string("frames-") + testMode);
+        Player player(game, With({{"PLAYER_FRAME_CAPTURE", frames.string()},
+                                  {"PLAYER_FRAME_CAPTURE_EVERY", "10"},
+                                  {"PLAYER_INPUT_SCRIPT", "40+ESC"}}));
+        ASSERT_EQ(player.WaitExit(15000), 0);
+        const std::string frame = ReadFile(frames / "frame_000030.bmp");
+        ASSERT_GT(frame.size(), 640u * 480u * 3u);
+        EXPECT_EQ(AnyLitPixelInOverlay(frame), testMode[0] == '1');
+    }
+}
+
+} // namespace

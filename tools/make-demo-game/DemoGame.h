@@ -26,6 +26,7 @@ bool WriteSkills();       // data\database\Skill.dat
 bool WriteItems();        // data\database\Item.dat
 bool WriteClasses();      // data\database\Class.dat
 bool WriteSettings();     // System.ini
+bool WriteBitmaps();      // the sheets under bmp\
 
 // Numbers the catalogues agree on.
 enum Attribute : int { kAttrNone = 0, kAttrFire = 1, kAttrWater = 2, kAttrWind = 3, kAttributeCount = 4 };

@@ -20,6 +20,7 @@ constexpr ContentWriter kWriters[] = {
     {"system data", demo::WriteSystemData}, {"terrains", demo::WriteTerrains}, {"skills", demo::WriteSkills},
     {"items", demo::WriteItems},            {"classes", demo::WriteClasses},
     {"units", demo::WriteUnits},            {"settings", demo::WriteSettings},
+    {"bitmaps", demo::WriteBitmaps},
 };
 
 constexpr const char* kFolders[] = {"data", "data\\database", "data\\stg"};

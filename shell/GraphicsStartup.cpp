@@ -1,0 +1,108 @@
+#include "shell/GraphicsStartup.h"
+
+#include "media/graphics/Blit.h"
+#include "media/graphics/DisplayDevice.h"
+#include "media/graphics/FramePacing.h"
+#include "media/graphics/Palette.h"
+#include "media/graphics/ResourceTables.h"
+#include "platform/Clock.h"
+#include "platform/Cp932.h"
+#include "platform/window/WindowPresenter.h"
+#include "shell/SystemIni.h"
+#include "shell/TraceLog.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int kDebugSurface = 1;
+constexpr int kSecondMapCharacterSurface = 14;
+constexpr int kMirroredCharacterSurface = 8;
+constexpr int kCharacterSurface = 7;
+
+// The window's presenter while the graphics layer runs.
+struct GraphicsState {
+    std::unique_ptr<platform::WindowPresenter> presenter;
+    bool presentByBlit = true;
+};
+
+GraphicsState& State()
+{
+    static GraphicsState state;
+    return state;
+}
+
+} // namespace
+
+void UseGraphicsLayer(StartupLayers& layers, platform::WindowThread* window)
+{
+    layers.initGraphics = [window](const GraphicsSetup& setup) {
+        const bool ok = gfx::DDInit(setup.direct3D ? 1 : 0, &State(), setup.width, setup.height, setup.bitsPerPixel,
+                                    setup.vsync ? 1 : 0, setup.windowed ? IniValues[kIniWindowMode] : 0,
+                                    setup.backBufferMode, setup.refreshRate, setup.useRefreshRate ? 1 : 0,
+                                    gfx::SurfaceTable.data(), gfx::SurfaceDescTable.data(), gfx::kSurfaceCount, 0);
+        if (!ok)
+            return false;
+        if (window != nullptr && !State().presenter)
+            State().presenter = std::make_unique<platform::WindowPresenter>(*window);
+        gfx::DDSetFrameSink(State().presenter.get());
+        if (setup.direct3D && gfx::lpDTCon) {
+            gfx::lpDTCon->strError = platform::Sjis(
+                "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\nSystem.iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。");
+            gfx::SurfaceTable[kMirroredCharacterSurface].lpMirrorOrg = &gfx::SurfaceTable[kCharacterSurface];
+        }
+        return true;
+    };
+    layers.releaseGraphics = [] {
+        gfx::DDSetFrameSink(nullptr);
+        gfx::DDUnInit();
+        State().presenter.reset();
+    };
+    layers.displayReport = [](const GraphicsSetup&) { return gfx::DDDisplayReportData(); };
+    layers.loadPalette = [](bool windowed) {
+        if (!gfx::lpDTCon && !gfx::lpDDPalette)
+            return true; // DirectDraw without a palette object: nothing to load
+        const char* file = gfx::SurfaceDescTable[0].file;
+        if (!gfx::DDLoadPaletteFromFile(gfx::BasePalette, file, windowed ? 1 : 0)) {
+            DebugLog(platform::Sjis("DDLoadPaletteFromFile失敗"));
+            return false;
+        }
+        gfx::WorkPalette = gfx::BasePalette;
+        if (!gfx::DDSetTransmit(file)) {
+            DebugLog(platform::Sjis("DDSetTransmit失敗"));
+            return false;
+        }
+        return true;
+    };
+    layers.monitorRefreshRate = [] { return gfx::lpDD ? static_cast<int>(gfx::lpDD->MonitorFrequency()) : 0; };
+    layers.setPresentByBlit = [](bool byBlit) { State().presentByBlit = byBlit; };
+    layers.loadStartSurfaces = [] {
+        const int rows[] = {kDebugSurface, kSecondMapCharacterSurface};
+        if (!gfx::DDLoadSurfaces(gfx::SurfaceTable.data(), rows, 2))
+            return false;
+        gfx::RecolourImage(&gfx::SurfaceTable[kSecondMapCharacterSurface]);
+        return true;
+    };
+    layers.fillFrameHooks = [](FrameHooks& hooks, const FrameTiming& timing, bool direct3D) {
+        const unsigned rate = static_cast<unsigned>(timing.frameRate);
+        if (!direct3D)
+            hooks.waitFrameTime = [rate] {
+                while (!gfx::FrameGate(rate))
+                    platform::SleepMs(1);
+            };
+        hooks.beginFrame = [] { gfx::StopwatchStart(); };
+        hooks.endFrame = [] {
+            const int fps = gfx::FpsCounter(1);
+            if (IniValues[kIniTestMode] == 1)
+                gfx::DDPrintfBmpFont(&gfx::BackBuffer, 576, 460, 8, 16, &gfx::SurfaceTable[kDebugSurface], "FPS %2d", fps);
+        };
+        hooks.present = [rate, direct3D]() -> bool {
+            if (direct3D)
+                return gfx::D3DPresent(rate, 0, nullptr) != 0;
+            const bool windowed = gfx::DDConfig.windowMode != 0;
+            const bool waitVblank = rate <= 60 && (windowed || !State().presentByBlit);
+            gfx::DDPresent(waitVblank);
+            return true;
+        };
+    };
+}
