@@ -83,7 +83,8 @@ public:
         }
         fileChannels_ = info->channels;
         step_ = static_cast<double>(info->rate) / kMixRate;
-        playsLeft_ = 1;
+        loopCount_ = 1;
+        playsStarted_ = 1;
         needRewind_ = false;
         decodedThisPlay_ = false;
         ResetResampler();
@@ -122,12 +123,13 @@ public:
     void SetLoop(int count) override
     {
         std::lock_guard decoding(decoderLock_);
-        playsLeft_ = std::max(1, count);
+        loopCount_ = std::max(1, count);
         std::lock_guard guard(ringLock_);
-        if (open_ && ended_) {
-            // Plays were added after the decoder reached the end: go on from the start.
+        if (open_ && ended_ && playsStarted_ < loopCount_) {
+            // The decoder had reached the end of the last play; more plays follow it.
             ended_ = false;
             needRewind_ = true;
+            ++playsStarted_;
         }
         wake_.notify_all();
     }
@@ -144,6 +146,7 @@ public:
             ResetResampler();
             needRewind_ = false;
             decodedThisPlay_ = false;
+            playsStarted_ = 1;
             std::lock_guard guard(ringLock_);
             ClearRingLocked();
             ended_ = false;
@@ -242,10 +245,10 @@ private:
             return true; // a gap in the data: skip it
         if (got <= 0) {
             // A file without samples ends at once instead of rewinding for ever.
-            if (got == 0 && playsLeft_ > 1 && decodedThisPlay_) {
+            if (got == 0 && playsStarted_ < loopCount_ && decodedThisPlay_) {
                 decodedThisPlay_ = false;
                 // The next play follows without a gap: the resampler's state carries across.
-                --playsLeft_;
+                ++playsStarted_;
                 ov_pcm_seek(&vorbis_, 0);
                 return true;
             }
@@ -311,7 +314,8 @@ private:
     std::mutex decoderLock_;
     OggVorbis_File vorbis_{};
     int fileChannels_ = 0;
-    int playsLeft_ = 1;
+    int loopCount_ = 1;    // plays asked for
+    int playsStarted_ = 1; // plays begun since the load or the last seek
     bool needRewind_ = false;
     bool decodedThisPlay_ = false;
     double step_ = 1.0;

@@ -151,3 +151,17 @@ TEST(OggLibrary, TheSeamMakesTheLibraryMissing)
     ASSERT_NE(channel, nullptr);
     channel->Release();
 }
+
+TEST_F(OggChannel, AFileWithoutSamplesEndsInsteadOfRewindingForEver)
+{
+    const auto bytes = EncodeOggVorbis({}, 1, 44100);
+    folder.WriteFile("bgm/empty.ogg", std::string(bytes.begin(), bytes.end()));
+    Channel channel(CreateVoxChannel(mixer));
+    if (channel->Load("bgm\\empty.ogg") == 0)
+        GTEST_SKIP() << "the encoder wrote no playable empty stream";
+    channel->SetLoop(2147483647);
+    channel->Play();
+    WaitUntilDecodedAhead(channel.get()); // returns only once the decoder has ended
+    const auto out = mixer.Render(1000);
+    EXPECT_EQ(*std::max_element(out.begin(), out.end()), 0.0f);
+}
