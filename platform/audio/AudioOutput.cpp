@@ -86,8 +86,10 @@ void AudioOutput::CloseDevice()
 
 AudioOutput& Output()
 {
-    static AudioOutput output;
-    return output;
+    // Never destroyed: music objects that are globals themselves release their sources into it
+    // at exit, in whatever order globals end. DS_UnInit closes the device.
+    static AudioOutput* const output = new AudioOutput;
+    return *output;
 }
 
 } // namespace platform::audio

@@ -16,7 +16,9 @@ namespace platform::audio {
 namespace {
 
 std::mutex g_sharedLock;
-std::unique_ptr<MidiSynth> g_shared;
+// Never destroyed at exit, for the same reason as the output: streams of global music objects
+// close into it.
+MidiSynth* g_shared = nullptr;
 bool g_searched = false;
 std::string g_reportLine;
 SoundFontSearch g_search = [] {
@@ -118,14 +120,15 @@ struct MidiSynthFactory {
 
 void SetSoundFontSearch(const SoundFontSearch& search)
 {
-    std::unique_ptr<MidiSynth> old;
+    MidiSynth* old = nullptr;
     {
         std::lock_guard guard(g_sharedLock);
         g_search = search;
-        old = std::move(g_shared);
+        old = std::exchange(g_shared, nullptr);
         g_searched = false;
         g_reportLine.clear();
     }
+    delete old;
 }
 
 void SetMidiLogHook(std::function<void(const char*)> hook)
@@ -138,9 +141,9 @@ MidiSynth* MidiSynth::Shared()
     std::lock_guard guard(g_sharedLock);
     if (!g_searched) {
         g_searched = true;
-        g_shared = MidiSynthFactory::Make(g_reportLine);
+        g_shared = MidiSynthFactory::Make(g_reportLine).release();
     }
-    return g_shared.get();
+    return g_shared;
 }
 
 std::string MidiSynth::TakeReportLine()

@@ -23,8 +23,8 @@ struct SoundFontSearch {
     bool systemDefaults = true;    // FluidSynth's default and /usr/share/sounds/sf2
 };
 
-// Replaces the search (and drops the synth, so the next use searches again). Tests use it for the
-// "no soundfont" case; the environment variable PLAYER_SOUNDFONT is the setting by default.
+// Replaces the search and drops the synth, so the next use searches again (no stream may be open).
+// Tests use it for the "no soundfont" case; PLAYER_SOUNDFONT in the environment is the setting.
 void SetSoundFontSearch(const SoundFontSearch& search);
 
 // Where FluidSynth's messages go (the trace log); none by default.
