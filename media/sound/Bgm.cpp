@@ -1,7 +1,9 @@
 #include "media/sound/Bgm.h"
 
 #include "platform/Cp932.h"
+#include "platform/audio/MidiSynth.h"
 #include "shell/MessageBoxes.h"
+#include "shell/Report.h"
 #include "shell/TextFormat.h"
 #include "shell/TraceLog.h"
 
@@ -163,6 +165,12 @@ int BgmManager::Init(int channels, char (*ogg)[260], char (*mid)[264], int track
         initialised = 0;
         return 0;
     }
+    // The soundfont is loaded once, here, so no song change waits for it; the report names it.
+    platform::audio::SetMidiLogHook([](const char* message) { DebugLog(message); });
+    (void)platform::audio::MidiSynth::Shared();
+    const std::string soundFont = platform::audio::MidiSynth::TakeReportLine();
+    if (!soundFont.empty())
+        ReportLine(soundFont);
     SetChannels(channels);
     oggNames = ogg;
     midNames = mid;
