@@ -146,7 +146,7 @@ TEST_F(Music, ATrackNoPlayerCanPlayStopsAllMusic)
     EXPECT_EQ(bgm.ChannelPlayer(kBgmFieldChannel), 0);
     EXPECT_EQ(bgm.Vox().Current(), -1);
     const auto out = Render(4096);
-    EXPECT_EQ(*std::max_element(out.begin(), out.end()), 0.0f);
+    EXPECT_LT(*std::max_element(out.begin(), out.end()), 1e-4f); // the synth's idle output is not exactly 0
 }
 
 TEST_F(Music, MidiTracksAlwaysStartAgainAndStopTheOggChannel)
