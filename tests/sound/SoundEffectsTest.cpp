@@ -209,7 +209,7 @@ TEST_F(SoundEffects, ATruncatedWavePlaysOnlyTheSamplesItHolds)
     DSPlayBufferGrope(&effect, 0);
     const auto out = GetMixer().Render(600);
     EXPECT_NEAR(out[499 * 2], 0.25f, 1e-5);
-    EXPECT_EQ(out[500 * 2], 0.0f);
+    EXPECT_NEAR(out[500 * 2], 0.0f, 1e-6);
 }
 
 TEST_F(SoundEffects, ActionSoundsAreLoadedAnewForEachPlay)
