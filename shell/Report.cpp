@@ -79,16 +79,29 @@ int ReportPrintf(const char* format, ...)
     return ReportLine(text);
 }
 
+namespace {
+
+// The error line: written to the report and the trace log, then shown when asked; nothing more
+// when the report cannot be written.
+int ReportErrorText(const std::string& text, bool showBox)
+{
+    if (!ReportLine(text))
+        return 0;
+    DebugLog(text.c_str());
+    if (showBox)
+        ErrorBox(text.c_str());
+    return 1;
+}
+
+} // namespace
+
 int ReportError(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
     const std::string text = FormatBounded(kErrorBuffer, format, arguments);
     va_end(arguments);
-    if (!ReportLine(text))
-        return 0;
-    DebugLog(text.c_str());
-    return 1;
+    return ReportErrorText(text, false);
 }
 
 int ReportErrorBox(const char* format, ...)
@@ -97,11 +110,7 @@ int ReportErrorBox(const char* format, ...)
     va_start(arguments, format);
     const std::string text = FormatBounded(kErrorBuffer, format, arguments);
     va_end(arguments);
-    if (!ReportLine(text))
-        return 0;
-    DebugLog(text.c_str());
-    ErrorBox(text.c_str());
-    return 1;
+    return ReportErrorText(text, true);
 }
 
 int ReportSystemInfo()

@@ -1,0 +1,95 @@
+#pragma once
+// The byte stream of one record file. Reading works on the whole file held in memory, so every
+// count and length read from it can be checked against the bytes that are really left: a damaged
+// file stops at the first impossible value with one report line, never loops for billions of
+// entries or asks for gigabytes. Writing collects the bytes and hands them over in one piece when
+// the file is closed, through a temporary file renamed over the old one, so a failed save never
+// leaves a half-written file behind.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The data version this player writes and understands.
+inline constexpr int32_t CurrentDataVersion = 443;
+// The version at the head of the file most recently opened for reading; lays out every record
+// read from that file, nested ones included. Only one file is read at a time.
+extern int32_t LoadedFileVersion;
+
+// Longest game path of a data file (the original's 260-byte buffers).
+inline constexpr std::size_t kMaxDataPathBytes = 259;
+// Longest string text a record saves (the original's 5120-byte buffer).
+inline constexpr std::size_t kMaxSavedStringBytes = 5119;
+
+class DataFile {
+public:
+    // A stream over bytes in memory (a whole file, version included); name is used in reports.
+    static std::unique_ptr<DataFile> ForReading(std::string bytes, std::string name);
+    // A stream that collects bytes; an empty target keeps them in memory only.
+    static std::unique_ptr<DataFile> ForWriting(std::filesystem::path target, std::string name);
+
+    [[nodiscard]] bool Reading() const { return reading_; }
+    [[nodiscard]] const std::string& Name() const { return name_; }
+    // True once anything failed: a read past the end, an impossible value, a write error.
+    [[nodiscard]] bool Failed() const { return failed_; }
+    [[nodiscard]] std::size_t BytesLeft() const { return bytes_.size() - position_; }
+    [[nodiscard]] std::size_t Position() const { return position_; }
+    // The bytes written so far (or the whole file being read).
+    [[nodiscard]] const std::string& Bytes() const { return bytes_; }
+
+    // Marks the file as damaged; the first failure writes one report line unless silent.
+    void Fail(const char* reason, bool silent = false);
+
+    bool ReadBytes(void* out, std::size_t size);
+    bool ReadInt32(int32_t& value);
+    bool ReadDouble(double& value);
+    // count little-endian int32 values, or doubles, in one block.
+    bool ReadInt32s(int32_t* values, int32_t count);
+    bool ReadDoubles(double* values, int32_t count);
+    // A count of elements that each take at least minBytesEach bytes of what follows: negative or
+    // larger than the rest of the file can hold fails.
+    bool ReadCount(int32_t& count, std::size_t minBytesEach);
+    // A stored string: int32 length with its NUL, then the bytes (none for length 1).
+    bool ReadString(std::string& text);
+
+    void WriteBytes(const void* data, std::size_t size);
+    void WriteInt32(int32_t value);
+    void WriteDouble(double value);
+    void WriteInt32s(const int32_t* values, int32_t count);
+    void WriteDoubles(const double* values, int32_t count);
+    // text must hold no NUL and at most kMaxSavedStringBytes bytes (DataRecord cuts it first).
+    void WriteString(std::string_view text);
+
+    // Writing: hands the bytes to the target file; false when that fails. Reading: true unless
+    // the file failed.
+    bool Finish();
+
+private:
+    DataFile(bool reading, std::string bytes, std::filesystem::path target, std::string name);
+
+    bool reading_;
+    bool failed_ = false;
+    bool finished_ = false;
+    std::string bytes_;
+    std::size_t position_ = 0;
+    std::filesystem::path target_;
+    std::string name_;
+};
+
+using DataStream = std::unique_ptr<DataFile>;
+
+// Opens a game path for reading ("rb" semantics; only regular files) and reads the version into
+// LoadedFileVersion. A null or empty path opens "err". Null when the file cannot be opened; a file
+// too short for its version opens failed.
+DataStream OpenDataFile(const char* path);
+// The same over bytes in memory (tests, the fuzzer, the benchmark).
+DataStream OpenDataBytes(std::string bytes, const char* name = "memory");
+// Starts a file for writing with the current version at its head; null when the path cannot be
+// written (its folder is missing, the path is too long).
+DataStream CreateDataFile(const char* path);
+// A writing stream in memory with the version at its head.
+DataStream CreateDataBytes(const char* name = "memory");
+// Closes the stream; for a writing stream the file is written now. 1 when everything succeeded.
+int CloseDataFile(DataStream& stream);

@@ -1,0 +1,121 @@
+#pragma once
+// The serialisable record base. Every record type describes its stored members, in file order,
+// with RegisterFields(version): blocks of int32 or double elements and string members. Members a
+// later data version added are registered only for files of that version or newer, so the same
+// description reads every layout ever written. A body in a file:
+//   int32 nFields, each block's bytes, int32 nStrings, each string, then the type's own lists.
+#include "data/DataFile.h"
+#include "shell/Vector.h"
+
+#include <cstdint>
+#include <string>
+
+// One registered block of numbers. A null address is a link that exists only at run time: its
+// four bytes are written as 0 and ignored when read.
+struct FieldDesc {
+    void* address = nullptr;
+    int32_t elementSize = 4; // 4: int32, 8: double
+    int32_t count = 1;
+};
+
+// True when a file of this version stores a member added in version gate (compared unsigned,
+// so a damaged header of 0xFFFFFFFF stores everything).
+[[nodiscard]] constexpr bool Stores(int32_t version, int32_t gate)
+{
+    return static_cast<uint32_t>(version) >= static_cast<uint32_t>(gate);
+}
+
+// Smallest body: its two counts.
+inline constexpr std::size_t kMinBodyBytes = 8;
+
+class DataRecord {
+public:
+    DataRecord() = default;
+    virtual ~DataRecord() = default;
+    // A copy never takes over the source's descriptors (they point into the source); every
+    // operation that uses them registers again first.
+    DataRecord(const DataRecord&) {}
+    DataRecord& operator=(const DataRecord&) { return *this; }
+
+    // Rebuilds both lists for the member layout of the given version.
+    virtual void RegisterFields(int32_t version);
+    // One body; records that own lists read them after the base body. False when the file is
+    // damaged (already reported).
+    virtual bool Load(DataFile& file);
+    virtual bool Save(DataFile& file);
+
+    // Every registered field 0, every registered string empty.
+    void Clear();
+    // Copies every field and string of a record of the same type.
+    void CopyFrom(DataRecord& source);
+    // Removes every carriage return from this record's own strings (not those of nested lists).
+    void StripCR();
+
+    // Loads a whole record file. 0 when it cannot be opened (the record keeps its values) or is
+    // damaged.
+    int LoadFromFile(const char* path, int stripCR);
+    // Writes a whole record file; 0 when it cannot be written completely.
+    int SaveToFile(const char* path);
+    // Loads the highest numbered "<name with extension ext>_NNN" that exists and loads, 999 first.
+    int LoadNewestNumbered(const char* name, const char* ext, int stripCR);
+
+    [[nodiscard]] const Vector<FieldDesc>& Fields() const { return fields_; }
+    [[nodiscard]] const Vector<std::string*>& Strings() const { return strings_; }
+
+protected:
+    void ClearFieldLists();
+    void AddField(int32_t* address, int32_t count = 1);
+    void AddField8(double* address, int32_t count = 1);
+    // A run-time link stored as four zero bytes.
+    void AddLinkPlaceholder();
+    void AddStrings(std::string* first, int32_t count = 1);
+
+    // The two halves of a body.
+    bool LoadBody(DataFile& file);
+    void SaveBody(DataFile& file);
+
+private:
+    bool LoadStrings(DataFile& file);
+    void SaveStrings(DataFile& file);
+
+    Vector<FieldDesc> fields_;
+    Vector<std::string*> strings_;
+};
+
+// Lists inside a record: int32 count, then that many element bodies of the same file version.
+// Elements already in the list keep their values where the file does not reach them; new ones
+// start as copies of prototype.
+template <typename Record>
+bool LoadRecordList(DataFile& file, Vector<Record>& list, const Record& prototype)
+{
+    int32_t count = 0;
+    if (!file.ReadCount(count, kMinBodyBytes))
+        return false;
+    if (list.size() > static_cast<std::size_t>(count))
+        list.resize(static_cast<std::size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        if (static_cast<std::size_t>(i) == list.size())
+            list.push_back(prototype);
+        if (!list[i].Load(file))
+            return false;
+    }
+    return true;
+}
+
+template <typename Record>
+bool LoadRecordList(DataFile& file, Vector<Record>& list)
+{
+    return LoadRecordList(file, list, Record{});
+}
+
+template <typename Record>
+void SaveRecordList(DataFile& file, Vector<Record>& list)
+{
+    file.WriteInt32(static_cast<int32_t>(list.size()));
+    for (Record& element : list)
+        element.Save(file);
+}
+
+// A list of plain integers: int32 count, then the values; the list takes the file's count.
+bool LoadIntList(DataFile& file, Vector<int32_t>& list);
+void SaveIntList(DataFile& file, const Vector<int32_t>& list);

@@ -1,0 +1,39 @@
+#pragma once
+// The adjustments start-up makes to the "System.ini" settings before the devices open: sound
+// volume, renderer and vsync, frame timing, colour depth and the screen-mode check.
+#include "shell/SystemIni.h"
+
+// SeVolume v >= 1 becomes v - 10000 within -10000..0 (hundredths of a decibel; 10000 and more is
+// full volume); 0 and below stay.
+[[nodiscard]] int AdjustSeVolume(int value);
+
+// Renderer and vsync for the chosen back end; returns whether the game runs in a window.
+// Direct3D: VSync >= 2 -> 1, VSync 1 -> FrameRate 60. DirectDraw in a window: VSync 0. DirectDraw
+// full screen: VSync >= 2 -> 1 on systems older than the vsync-composited ones, else 0.
+bool AdjustForRenderer(IniValuesTable& ini, bool modernSystem);
+
+struct FrameTiming {
+    int frameRate = 60;
+    double frameScale = 1.0; // frame counts given for 60 fps are multiplied by this
+    double frameStep = 1.0;  // per-frame distances are multiplied by this
+    int fadeSpeed = 10;
+    int keyRepeatDelay = 18;
+    int keyRepeatInterval = 6;
+};
+
+// A frame rate below 1 would divide by zero: it runs at 60.
+[[nodiscard]] FrameTiming ComputeFrameTiming(int frameRate);
+
+// Bpp 0 becomes 32 in full screen and the desktop's depth in a window.
+[[nodiscard]] int ResolveColourDepth(int bpp, bool windowed, int desktopDepth);
+
+enum class ScreenModeError {
+    None,
+    WindowDepthMismatch, // a window whose depth (16 or 32) is not the desktop's
+    Invalid,
+};
+
+[[nodiscard]] ScreenModeError CheckScreenMode(bool direct3D, bool windowed, int bpp, int desktopDepth);
+
+// The box text of a screen-mode error (CP932).
+[[nodiscard]] const char* ScreenModeErrorText(ScreenModeError error);
