@@ -16,6 +16,8 @@ bool IsPlayableFormat(const PcmFormat& format, uint32_t bytes)
 
 namespace {
 
+constexpr uint64_t kMaxMixBytes = uint64_t{1} << 30;
+
 float SampleAt(const uint8_t* frame, int channel, int bits)
 {
     if (bits == 8)
@@ -68,6 +70,10 @@ std::unique_ptr<SoundBuffer> SoundBuffer::Create(Mixer& mixer, const PcmFormat& 
 {
     if (!IsPlayableFormat(format, bytes))
         return nullptr;
+    // The samples at the mixer's rate must fit in memory too (a low rate multiplies them).
+    const uint64_t mixFrames = static_cast<uint64_t>(bytes / format.blockAlign) * kMixRate / format.samplesPerSec + 1;
+    if (mixFrames * kMixChannels * sizeof(float) > kMaxMixBytes)
+        return nullptr;
     std::unique_ptr<SoundBuffer> buffer(new (std::nothrow) SoundBuffer(mixer, format));
     if (!buffer)
         return nullptr;
@@ -92,7 +98,12 @@ std::span<uint8_t> SoundBuffer::Lock()
 
 void SoundBuffer::Unlock()
 {
-    auto samples = std::make_shared<const MixFrames>(ConvertPcm(format_, bytes_));
+    std::shared_ptr<const MixFrames> samples;
+    try {
+        samples = std::make_shared<const MixFrames>(ConvertPcm(format_, bytes_));
+    } catch (const std::bad_alloc&) {
+        samples = std::make_shared<const MixFrames>(); // silent rather than a crash
+    }
     std::vector<uint8_t>().swap(bytes_);
     auto lock = mixer_.Lock();
     voice_->samples = std::move(samples);

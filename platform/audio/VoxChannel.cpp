@@ -77,7 +77,8 @@ public:
             return 0;
         }
         const vorbis_info* info = ov_info(&vorbis_, -1);
-        if (!info || info->channels < 1 || info->rate <= 0) {
+        // Rates far outside what music uses would make huge resampled blocks.
+        if (!info || info->channels < 1 || info->rate < 100 || info->rate > 200000) {
             ov_clear(&vorbis_);
             return 0;
         }
@@ -240,7 +241,9 @@ private:
         }
         float** pcm = nullptr;
         int section = 0;
-        const long got = ov_read_float(&vorbis_, &pcm, kDecodeFrames, &section);
+        // As many source frames as make about one block at the mixer's rate.
+        const int request = std::clamp(static_cast<int>(kDecodeFrames * step_), 1, kDecodeFrames);
+        const long got = ov_read_float(&vorbis_, &pcm, request, &section);
         if (got == OV_HOLE)
             return true; // a gap in the data: skip it
         if (got <= 0) {

@@ -271,3 +271,11 @@ TEST(AudioDevice, TheDeviceCallbackPullsFromTheMixer)
     EXPECT_FLOAT_EQ(first[0], 0.25f);
     EXPECT_FLOAT_EQ(first[1], 0.25f);
 }
+
+TEST(SoundBufferFormat, ABufferWhoseResampledSamplesWouldNotFitIsRefused)
+{
+    Mixer mixer;
+    // 200 MB at 100 Hz would be 88 GB at the mixer's rate.
+    EXPECT_EQ(SoundBuffer::Create(mixer, Format(1, 8, 100), 200u << 20), nullptr);
+    EXPECT_NE(SoundBuffer::Create(mixer, Format(1, 8, 100), 4410), nullptr);
+}

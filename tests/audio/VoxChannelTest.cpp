@@ -126,17 +126,19 @@ TEST_F(OggChannel, StopKeepsThePositionAndSeekGoesBackToTheStart)
 
 TEST_F(OggChannel, OtherRatesAreResampledAndMonoFeedsBothSides)
 {
-    Write("bgm/slow.ogg", 22050, 1, 22050); // one second
-    Channel channel(CreateVoxChannel(mixer));
-    ASSERT_NE(channel->Load("bgm\\slow.ogg"), 0);
-    channel->Play();
-    const auto out = RenderDecoded(mixer, channel.get(), 46000);
-    std::size_t last = 0;
-    for (std::size_t i = 0; i < out.size() / 2; ++i)
-        if (out[i * 2] != 0.0f)
-            last = i;
-    EXPECT_NEAR(static_cast<double>(last), 44100.0, 50.0);
-    EXPECT_EQ(out[1000 * 2], out[1000 * 2 + 1]);
+    for (const int rate : {8000, 22050, 48000}) {
+        Write("bgm/other.ogg", rate, 1, static_cast<std::size_t>(rate)); // one second
+        Channel channel(CreateVoxChannel(mixer));
+        ASSERT_NE(channel->Load("bgm\\other.ogg"), 0) << rate;
+        channel->Play();
+        const auto out = RenderDecoded(mixer, channel.get(), 46000);
+        std::size_t last = 0;
+        for (std::size_t i = 0; i < out.size() / 2; ++i)
+            if (out[i * 2] != 0.0f)
+                last = i;
+        EXPECT_NEAR(static_cast<double>(last), 44100.0, 50.0) << rate;
+        EXPECT_EQ(out[1000 * 2], out[1000 * 2 + 1]);
+    }
 }
 
 TEST(OggLibrary, TheSeamMakesTheLibraryMissing)
