@@ -7,11 +7,10 @@
 #include "media/graphics/ResourceTables.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
-#include "platform/window/WindowPresenter.h"
+#include "platform/window/WindowThread.h"
 #include "shell/SystemIni.h"
 #include "shell/TraceLog.h"
 
-#include <memory>
 
 namespace {
 
@@ -20,9 +19,7 @@ constexpr int kSecondMapCharacterSurface = 14;
 constexpr int kMirroredCharacterSurface = 8;
 constexpr int kCharacterSurface = 7;
 
-// The window's presenter while the graphics layer runs.
 struct GraphicsState {
-    std::unique_ptr<platform::WindowPresenter> presenter;
     bool presentByBlit = true;
 };
 
@@ -43,9 +40,7 @@ void UseGraphicsLayer(StartupLayers& layers, platform::WindowThread* window)
                                     gfx::SurfaceTable.data(), gfx::SurfaceDescTable.data(), gfx::kSurfaceCount, 0);
         if (!ok)
             return false;
-        if (window != nullptr && !State().presenter)
-            State().presenter = std::make_unique<platform::WindowPresenter>(*window);
-        gfx::DDSetFrameSink(State().presenter.get());
+        gfx::DDSetFrameSink(window != nullptr ? &window->Presenter() : nullptr);
         if (setup.direct3D && gfx::lpDTCon) {
             gfx::lpDTCon->strError = platform::Sjis(
                 "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\nSystem.iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。");
@@ -56,7 +51,6 @@ void UseGraphicsLayer(StartupLayers& layers, platform::WindowThread* window)
     layers.releaseGraphics = [] {
         gfx::DDSetFrameSink(nullptr);
         gfx::DDUnInit();
-        State().presenter.reset();
     };
     layers.displayReport = [](const GraphicsSetup&) { return gfx::DDDisplayReportData(); };
     layers.loadPalette = [](bool windowed) {

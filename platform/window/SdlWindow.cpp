@@ -7,6 +7,7 @@
 #include "platform/input/KeyTable.h"
 #include "platform/input/SdlKeys.h"
 #include "platform/window/TerminationSignals.h"
+#include "platform/window/WindowPresenter.h"
 #include "platform/window/WindowMessages.h"
 
 #include <SDL.h>
@@ -171,14 +172,8 @@ bool SdlWindow::Create(int x, int y, int width, int height, std::string& error)
 
 void SdlWindow::Destroy()
 {
-    if (texture_ != nullptr) {
-        SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-    }
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-    }
+    if (presenter_ != nullptr)
+        presenter_->Release();
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -213,37 +208,6 @@ void SdlWindow::SetMinMaxClientSize(int minWidth, int minHeight, int maxWidth, i
         return;
     SDL_SetWindowMinimumSize(window_, minWidth, minHeight);
     SDL_SetWindowMaximumSize(window_, maxWidth, maxHeight);
-}
-
-bool SdlWindow::ShowFrame(const std::uint32_t* pixels, int width, int height)
-{
-    if (window_ == nullptr || pixels == nullptr || width <= 0 || height <= 0)
-        return false;
-    if (renderer_ == nullptr) {
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (renderer_ == nullptr)
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer_ == nullptr)
-            return false;
-        SDL_RenderSetLogicalSize(renderer_, width, height);
-    }
-    if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height) {
-        if (texture_ != nullptr)
-            SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-        if (texture_ == nullptr)
-            return false;
-        textureWidth_ = width;
-        textureHeight_ = height;
-        SDL_RenderSetLogicalSize(renderer_, width, height);
-    }
-    if (SDL_UpdateTexture(texture_, nullptr, pixels, width * 4) != 0)
-        return false;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
-    return true;
 }
 
 void SdlWindow::SetPosition(int x, int y)
@@ -323,6 +287,8 @@ void SdlWindow::Pump(MessageQueue& queue)
             ReleaseAllKeys(); // a key released while another window has focus must not stay held
         TranslateEvent(event, [&](const WindowMessage& message) { queue.Post(message); });
     }
+    if (presenter_ != nullptr && window_ != nullptr)
+        presenter_->ShowPendingFrame();
 }
 
 void SdlWindow::WaitForEvents(int timeoutMs)

@@ -6,17 +6,16 @@
 #include "platform/window/NativeWindow.h"
 
 #include <atomic>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
 union SDL_Event;
-struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Window;
 
 namespace platform {
+
+class WindowPresenter;
 
 // The input layer watches the raw events on the window thread to keep its key table.
 void SetRawEventObserver(std::function<void(const SDL_Event&)> observer);
@@ -46,9 +45,8 @@ public:
     void ShowMaximized(MessageQueue& queue);
     void SetTitle(std::string_view cp932Title);
     void SetMinMaxClientSize(int minWidth, int minHeight, int maxWidth, int maxHeight);
-    // Shows a frame of 0xFFRRGGBB pixels scaled to the client area (the window's own renderer and
-    // streaming texture, made at the first frame). False when nothing could be shown.
-    bool ShowFrame(const std::uint32_t* pixels, int width, int height);
+    // The presenter whose handed-over frames each pump shows.
+    void SetPresenter(WindowPresenter* presenter) { presenter_ = presenter; }
 
     // NativeWindow
     void SetPosition(int x, int y) override;
@@ -68,11 +66,8 @@ public:
 private:
     std::atomic<bool> videoReady_{false};
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int textureWidth_ = 0;
-    int textureHeight_ = 0;
     unsigned wakeEvent_ = 0;
+    WindowPresenter* presenter_ = nullptr;
 };
 
 // The window messages an SDL event stands for (none for most events). Exposed for the tests.

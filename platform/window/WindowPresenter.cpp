@@ -1,31 +1,35 @@
 #include "platform/window/WindowPresenter.h"
 
-#include "platform/window/WindowThread.h"
+#include "platform/window/SdlWindow.h"
 
+#include <SDL.h>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
-namespace {
-constexpr unsigned kDefaultCaptureEvery = 30;
-} // namespace
-
-WindowPresenter::WindowPresenter(WindowThread& thread) : thread_(thread)
+std::unique_ptr<FrameCapture> FrameCaptureFromSetting(const char* text)
 {
-    if (const char* folder = std::getenv("PLAYER_FRAME_CAPTURE"); folder != nullptr && *folder != '\0') {
-        unsigned every = kDefaultCaptureEvery;
-        if (const char* text = std::getenv("PLAYER_FRAME_CAPTURE_EVERY"); text != nullptr && std::atoi(text) > 0)
-            every = static_cast<unsigned>(std::atoi(text));
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        capture_ = std::make_unique<FrameCapture>(every, folder);
-    }
-    thread_.SetPresenter(this);
+    if (text == nullptr || *text == '\0')
+        return nullptr;
+    char* end = nullptr;
+    const unsigned long every = std::strtoul(text, &end, 10);
+    if (end == text || *end != ':' || every == 0 || end[1] == '\0')
+        return nullptr;
+    std::error_code error;
+    std::filesystem::create_directories(end + 1, error);
+    return std::make_unique<FrameCapture>(static_cast<unsigned>(every), std::filesystem::path(end + 1));
+}
+
+WindowPresenter::WindowPresenter(SdlWindow& window)
+    : window_(window), capture_(FrameCaptureFromSetting(std::getenv("PLAYER_FRAME_CAPTURE")))
+{
 }
 
 WindowPresenter::~WindowPresenter()
 {
-    thread_.SetPresenter(nullptr);
+    Release();
 }
 
 void WindowPresenter::PresentFrame(const XrgbFrame& frame)
@@ -34,22 +38,70 @@ void WindowPresenter::PresentFrame(const XrgbFrame& frame)
         capture_->PresentFrame(frame);
     {
         std::lock_guard guard(lock_);
-        latest_ = frame;
+        pending_.width = frame.width;
+        pending_.height = frame.height;
+        pending_.number = frame.number;
+        pending_.pixels.assign(frame.pixels.begin(), frame.pixels.end());
+        hasPending_ = true;
     }
-    if (!pending_.exchange(true))
-        thread_.RequestShowFrame();
+    window_.Wake();
 }
 
-void WindowPresenter::ShowLatest()
+bool WindowPresenter::EnsureRenderer()
 {
-    pending_ = false;
-    {
-        std::lock_guard guard(lock_);
-        std::swap(showing_, latest_);
-        latest_ = showing_;
+    if (renderer_ != nullptr)
+        return true;
+    if (rendererFailed_ || window_.Handle() == nullptr)
+        return false;
+    renderer_ = SDL_CreateRenderer(window_.Handle(), -1, 0);
+    if (renderer_ == nullptr)
+        renderer_ = SDL_CreateRenderer(window_.Handle(), -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ != nullptr) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
     }
-    if (thread_.Window().ShowFrame(showing_.pixels.data(), showing_.width, showing_.height))
-        ++shown_;
+    if (renderer_ == nullptr || texture_ == nullptr) {
+        std::fprintf(stderr, "player: the window cannot show frames: %s\n", SDL_GetError());
+        Release();
+        rendererFailed_ = true; // asked once; the game goes on without a picture
+        return false;
+    }
+    return true;
+}
+
+void WindowPresenter::ShowPendingFrame()
+{
+    std::unique_lock guard(lock_);
+    if (!hasPending_)
+        return;
+    hasPending_ = false;
+    if (!EnsureRenderer())
+        return;
+    if (pending_.width == kFrameWidth && pending_.height == kFrameHeight)
+        SDL_UpdateTexture(texture_, nullptr, pending_.pixels.data(), kFrameWidth * 4);
+    ++shown_;
+    guard.unlock();
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void WindowPresenter::Release()
+{
+    if (texture_ != nullptr) {
+        SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+    }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+}
+
+std::uint64_t WindowPresenter::FramesShown() const
+{
+    std::lock_guard guard(lock_);
+    return shown_;
 }
 
 } // namespace platform

@@ -1,24 +1,26 @@
 #pragma once
-// The window's frame sink: the presenting thread hands over a finished 640 x 480 frame, the window
-// thread shows the newest one (frames that arrive faster than the window thread looks are
-// replaced, never queued). A scripted run may also keep frames on disk:
+// Shows the game's frames in the window. The presenting worker hands each finished frame over
+// (PresentFrame copies it and wakes the window thread); the window thread uploads the newest one
+// into one streaming texture and shows it scaled to the window. A frame that arrives while the
+// previous one is still waiting replaces it: the window never falls behind the game.
 //
-//   PLAYER_FRAME_CAPTURE        folder that receives presented frames as frame_NNNNNN.bmp
-//   PLAYER_FRAME_CAPTURE_EVERY  keep every Nth frame (default 30)
+//   PLAYER_FRAME_CAPTURE  "N:folder" keeps every Nth presented frame as folder/frame_NNNNNN.bmp
+//                         (the game's own 640 x 480 picture, whatever the window's size)
 #include "platform/display/FrameSink.h"
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 
+struct SDL_Renderer;
+struct SDL_Texture;
+
 namespace platform {
 
-class WindowThread;
+class SdlWindow;
 
 class WindowPresenter final : public FrameSink {
 public:
-    // Attaches itself to the window thread, which shows frames from now on.
-    explicit WindowPresenter(WindowThread& thread);
+    explicit WindowPresenter(SdlWindow& window);
     ~WindowPresenter() override;
     WindowPresenter(const WindowPresenter&) = delete;
     WindowPresenter& operator=(const WindowPresenter&) = delete;
@@ -26,19 +28,29 @@ public:
     // Any thread.
     void PresentFrame(const XrgbFrame& frame) override;
 
-    // The window thread: shows the newest frame handed over.
-    void ShowLatest();
+    // Window thread: shows the frame handed over since the last call, if any.
+    void ShowPendingFrame();
+    // Window thread: releases the renderer before the window goes.
+    void Release();
 
-    [[nodiscard]] std::uint64_t FramesShown() const { return shown_.load(); }
+    [[nodiscard]] std::uint64_t FramesShown() const;
+    [[nodiscard]] FrameCapture* Capture() const { return capture_.get(); }
 
 private:
-    WindowThread& thread_;
-    std::mutex lock_;
-    XrgbFrame latest_;
-    XrgbFrame showing_;
-    std::atomic<bool> pending_{false};
-    std::atomic<std::uint64_t> shown_{0};
+    bool EnsureRenderer();
+
+    SdlWindow& window_;
+    mutable std::mutex lock_;
+    XrgbFrame pending_;
+    bool hasPending_ = false;
+    std::uint64_t shown_ = 0;
+    bool rendererFailed_ = false;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
     std::unique_ptr<FrameCapture> capture_;
 };
+
+// "N:folder" -> a capture of every Nth frame into folder; nullptr when text is empty or malformed.
+std::unique_ptr<FrameCapture> FrameCaptureFromSetting(const char* text);
 
 } // namespace platform

@@ -2,7 +2,6 @@
 
 #include "platform/CloseRequest.h"
 #include "platform/WinConstants.h"
-#include "platform/window/WindowPresenter.h"
 
 #include <cstdio>
 
@@ -12,8 +11,6 @@ namespace {
 
 // A private message: a box that a worker wants shown. lParam points to the request.
 constexpr unsigned kShowBoxMessage = WM_USER + 0x7F00;
-// A private message: the presenter has a new frame.
-constexpr unsigned kShowFrameMessage = WM_USER + 0x7F01;
 
 struct BoxRequest {
     const std::string* text;
@@ -28,6 +25,7 @@ WindowThread::WindowThread(VisibleBox visibleBox) : visibleBox_(std::move(visibl
     queue_.BindToCurrentThread();
     queue_.SetHandler([this](const WindowMessage& message) { return Dispatch(message); });
     SetMessageBoxPresenter(this);
+    window_.SetPresenter(&presenter_);
 }
 
 WindowThread::~WindowThread()
@@ -55,23 +53,8 @@ void WindowThread::DetachWindow()
     queue_.Close();
 }
 
-void WindowThread::SetPresenter(WindowPresenter* presenter)
-{
-    presenter_ = presenter;
-}
-
-void WindowThread::RequestShowFrame()
-{
-    queue_.Post({kShowFrameMessage, 0, 0});
-}
-
 std::intptr_t WindowThread::Dispatch(const WindowMessage& message)
 {
-    if (message.message == kShowFrameMessage) {
-        if (WindowPresenter* presenter = presenter_.load())
-            presenter->ShowLatest();
-        return 0;
-    }
     if (message.message == kShowBoxMessage) {
         const auto* request = reinterpret_cast<const BoxRequest*>(message.lParam);
         return visibleBox_(*request->text, *request->caption, request->type);

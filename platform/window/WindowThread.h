@@ -5,14 +5,12 @@
 #include "platform/MessageBoxService.h"
 #include "platform/messages/MessageQueue.h"
 #include "platform/window/SdlWindow.h"
+#include "platform/window/WindowPresenter.h"
 
-#include <atomic>
 #include <functional>
 #include <string>
 
 namespace platform {
-
-class WindowPresenter;
 
 class WindowThread final : public MessageBoxPresenter {
 public:
@@ -28,6 +26,8 @@ public:
 
     [[nodiscard]] MessageQueue& Queue() { return queue_; }
     [[nodiscard]] SdlWindow& Window() { return window_; }
+    // Where the presenting worker hands its frames (the graphics layer's frame sink).
+    [[nodiscard]] WindowPresenter& Presenter() { return presenter_; }
 
     // The procedure for every message of the window (sent ones included).
     void SetWindowProcedure(MessageHandler procedure);
@@ -42,11 +42,6 @@ public:
     // window thread, so SDL is only ever called here. Headless: the box log and its script.
     int Present(const std::string& utf8Text, const std::string& utf8Caption, unsigned type) override;
 
-    // The presenter whose newest frame the window shows (nullptr: none).
-    void SetPresenter(WindowPresenter* presenter);
-    // Any thread: asks the window thread to show the presenter's newest frame.
-    void RequestShowFrame();
-
     // Runs a message taken from the queue through the window procedure (DispatchMessage).
     std::intptr_t Dispatch(const WindowMessage& message);
 
@@ -54,8 +49,8 @@ private:
 
     MessageQueue queue_;
     SdlWindow window_;
+    WindowPresenter presenter_{window_};
     MessageHandler procedure_;
-    std::atomic<WindowPresenter*> presenter_{nullptr};
     VisibleBox visibleBox_;
 };
 

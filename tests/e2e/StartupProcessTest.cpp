@@ -212,9 +212,7 @@ TEST_F(StartupProcessTest, PresentedFramesCarryTheFrameRateOverlayOnlyInTestMode
         const fs::path game = GameFolder();
         WriteFile(game / "System.ini", std::string("TestMode=") + testMode + "\nExit\n");
         const fs::path frames = runtime / (std::string("frames-") + testMode);
-        Player player(game, With({{"PLAYER_FRAME_CAPTURE", frames.string()},
-                                  {"PLAYER_FRAME_CAPTURE_EVERY", "10"},
-                                  {"PLAYER_INPUT_SCRIPT", "40+ESC"}}));
+        Player player(game, With({{"PLAYER_FRAME_CAPTURE", "10:" + frames.string()}, {"PLAYER_INPUT_SCRIPT", "40+ESC"}}));
         ASSERT_EQ(player.WaitExit(15000), 0);
         const std::string frame = ReadFile(frames / "frame_000030.bmp");
         ASSERT_GT(frame.size(), 640u * 480u * 3u);
