@@ -14,6 +14,7 @@
 #include "shell/BootSettings.h"
 #include "shell/FrameInput.h"
 #include "shell/GraphicsStartup.h"
+#include "shell/SoundStartup.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBoxes.h"
 #include "shell/SceneManager.h"
@@ -124,6 +125,7 @@ bool InitGame(int showCommand)
 {
     StartupLayers layers = StandInStartupLayers();
     UseGraphicsLayer(layers, TheMainWindow.BoundThread());
+    UseSoundLayer(layers);
     return InitGame(showCommand, layers);
 }
 

@@ -1,0 +1,67 @@
+#include "shell/SoundStartup.h"
+
+#include "media/sound/Bgm.h"
+#include "media/sound/SoundEffects.h"
+#include "shell/MusicRule.h"
+#include "shell/Thread.h"
+
+namespace {
+
+constexpr int kMusicChannels = 2;
+
+// The music manager as the window procedure's music rule sees it.
+class BgmMusic final : public MusicControl {
+public:
+    void Play(int channel, int track, int midiPause, int force) override
+    {
+        if (Bgm.Initialised())
+            Bgm.Play(channel, track, midiPause, force);
+    }
+    void Resume(int channel, int track, int mode, int midiPause) override
+    {
+        if (Bgm.Initialised())
+            Bgm.Resume(channel, track, mode, midiPause);
+    }
+    void Stop() override
+    {
+        if (Bgm.Initialised())
+            Bgm.Stop();
+    }
+};
+
+BgmMusic& Music()
+{
+    static BgmMusic music;
+    return music;
+}
+
+} // namespace
+
+void UseSoundLayer(StartupLayers& layers)
+{
+    layers.initSoundEffects = [](int seVolume) {
+        ResetSystemSeTables();
+        if (!DS_Init(nullptr, 22050, 8, 1))
+            return false;
+        DSLoadSeTable(&SeGroups, &SeFiles, seVolume);
+        // While an event page runs, every effect is started by the game thread from the request
+        // list.
+        SetSoundRequestHook([](int id) {
+            if (!thEvent.HasHandle())
+                return false;
+            thEvent.PostRequest(1, id, 0);
+            return true;
+        });
+        return true;
+    };
+    layers.releaseSoundEffects = [] {
+        SetSoundRequestHook(nullptr);
+        DS_UnInit();
+    };
+    layers.initMusic = []() -> MusicControl* {
+        ResetBgmNames();
+        Bgm.Init(kMusicChannels, BgmOggNames, BgmMidNames, kBgmTrackCount);
+        return &Music();
+    };
+    layers.releaseMusic = [] { Bgm.UnInit(); };
+}
