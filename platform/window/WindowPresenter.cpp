@@ -30,6 +30,8 @@ WindowPresenter::WindowPresenter(SdlWindow& window)
 WindowPresenter::~WindowPresenter()
 {
     Release();
+    // The window outlives its presenter in the window thread; it must not reach a presenter that is gone.
+    window_.SetPresenter(nullptr);
 }
 
 void WindowPresenter::PresentFrame(const XrgbFrame& frame)
