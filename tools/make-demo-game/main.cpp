@@ -20,6 +20,7 @@ constexpr ContentWriter kWriters[] = {
     {"system data", demo::WriteSystemData}, {"terrains", demo::WriteTerrains}, {"skills", demo::WriteSkills},
     {"items", demo::WriteItems},            {"classes", demo::WriteClasses},
     {"units", demo::WriteUnits},
+    {"bitmap sheets", demo::WriteSheets},   {"sounds and music", demo::WriteSounds},
 };
 
 constexpr const char* kFolders[] = {"data", "data\\database", "data\\stg"};
