@@ -25,13 +25,13 @@ std::unique_ptr<FrameCapture> FrameCaptureFromSetting(const char* text)
 WindowPresenter::WindowPresenter(SdlWindow& window)
     : window_(window), capture_(FrameCaptureFromSetting(std::getenv("PLAYER_FRAME_CAPTURE")))
 {
+    window_.SetPresenter(this);
 }
 
 WindowPresenter::~WindowPresenter()
 {
     Release();
-    // The window outlives its presenter in the window thread; it must not reach a presenter that is gone.
-    window_.SetPresenter(nullptr);
+    window_.SetPresenter(nullptr); // the window may outlive its presenter
 }
 
 void WindowPresenter::PresentFrame(const XrgbFrame& frame)

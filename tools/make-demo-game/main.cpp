@@ -19,8 +19,9 @@ struct ContentWriter {
 constexpr ContentWriter kWriters[] = {
     {"system data", demo::WriteSystemData}, {"terrains", demo::WriteTerrains}, {"skills", demo::WriteSkills},
     {"items", demo::WriteItems},            {"classes", demo::WriteClasses},
-    {"units", demo::WriteUnits},            {"settings", demo::WriteSettings},
-    {"bitmaps", demo::WriteBitmaps},
+    {"units", demo::WriteUnits},
+    {"bitmap sheets", demo::WriteSheets},   {"sounds and music", demo::WriteSounds},
+    {"settings", demo::WriteSettings},
 };
 
 constexpr const char* kFolders[] = {"data", "data\\database", "data\\stg"};
