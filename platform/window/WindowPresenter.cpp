@@ -25,11 +25,13 @@ std::unique_ptr<FrameCapture> FrameCaptureFromSetting(const char* text)
 WindowPresenter::WindowPresenter(SdlWindow& window)
     : window_(window), capture_(FrameCaptureFromSetting(std::getenv("PLAYER_FRAME_CAPTURE")))
 {
+    window_.SetPresenter(this);
 }
 
 WindowPresenter::~WindowPresenter()
 {
     Release();
+    window_.SetPresenter(nullptr); // the window may outlive its presenter
 }
 
 void WindowPresenter::PresentFrame(const XrgbFrame& frame)

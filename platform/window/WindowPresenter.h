@@ -20,6 +20,7 @@ class SdlWindow;
 
 class WindowPresenter final : public FrameSink {
 public:
+    // Registers itself with the window, whose pumps show its frames, until it is destroyed.
     explicit WindowPresenter(SdlWindow& window);
     ~WindowPresenter() override;
     WindowPresenter(const WindowPresenter&) = delete;
