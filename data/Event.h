@@ -4,11 +4,11 @@
 // event, whose first page sets up a new game. Every act is fitted to the loaded game data when it
 // is read, reset or saved (EventAct::Normalize, through the command tables of EventCommands.h).
 #include "data/DataRecord.h"
+#include "data/Unit.h"
 
 #include <cstdint>
 #include <string>
 
-class Unit;
 
 // One text parameter of an act: no fields, one string.
 class EventStringParam : public DataRecord {
@@ -79,7 +79,7 @@ public:
     Vector<EventAct> acts;
 };
 
-class Event : public DataRecord {
+class Event : public DataRecord, public CarriedEvent {
 public:
     Event();
     void RegisterFields(int32_t version) override;
@@ -87,6 +87,12 @@ public:
     bool Save(DataFile& file) override;
     // Cleared, with exactly one default page.
     void Reset();
+    // A carried event follows its unit.
+    void MoveTo(int32_t cellX, int32_t cellY) override
+    {
+        x = cellX;
+        y = cellY;
+    }
 
     int32_t x = 0;
     int32_t y = 0;

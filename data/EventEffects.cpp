@@ -85,13 +85,13 @@ int ApplyPartyChange(const EventAct& act, void (*beforeRemoval)(FriendUnit& unit
             break; // the party is full: no later round adds anyone
 
         if (CountOccupied(PartyList) == 1 && !PartyList.empty())
-            PartyList[0].leaderFlag = 1;
+            PartyList[0].leader = 1;
     }
     // Removal never takes the leader, and stops at the first round that finds no one.
     for (int64_t round = 0; round < -static_cast<int64_t>(count); ++round) {
         FriendUnit* leaving = nullptr;
         for (FriendUnit& unit : PartyList)
-            if (unit.classId != 0 && unit.leaderFlag == 0 && unit.id == character) {
+            if (unit.classId != 0 && unit.leader == 0 && unit.id == character) {
                 leaving = &unit;
                 break;
             }

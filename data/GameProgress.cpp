@@ -230,7 +230,7 @@ int GameProgress::ReviveUnit(FriendUnit* fallenEntry)
     if (fallenEntry == nullptr || slot < 0)
         return 0;
     PartyList[slot] = *fallenEntry;
-    PartyList[slot].defeatedFlag = 0;
+    PartyList[slot].defeated = 0;
     EraseEntry(fallenList, fallenEntry);
     return 1;
 }

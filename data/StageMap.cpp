@@ -181,11 +181,11 @@ bool StageMap::Load(DataFile& file)
     RepairGrid();
     StageInWorkScope scope(this, Stores(version, 102));
     if (Stores(version, 102)) {
-        if (!LoadFreshList(file, positionGroups) || !LoadFreshList(file, enemyPlacements) ||
+        if (!LoadFreshList(file, positionGroups) || !LoadPlacements(file, true) ||
             !LoadFreshList(file, events) || !LoadFreshList(file, templateEvents))
             return false;
     } else {
-        if (!LoadFreshList(file, enemyPlacements) || !LoadFreshList(file, events) ||
+        if (!LoadPlacements(file, false) || !LoadFreshList(file, events) ||
             !LoadFreshList(file, templateEvents) || !LoadFreshList(file, positionGroups))
             return false;
         scope.GroupsKnown();
@@ -205,13 +205,39 @@ bool StageMap::Save(DataFile& file)
     SaveBody(file);
     SaveIntList(file, cells);
     SaveRecordList(file, positionGroups);
-    SaveRecordList(file, enemyPlacements);
+    SavePlacements(file);
     SaveRecordList(file, events);
     SaveRecordList(file, templateEvents);
     SaveRecordList(file, victoryConditions);
     SaveRecordList(file, defeatConditions);
     SaveRecordList(file, otherConditions);
     return true;
+}
+
+bool StageMap::LoadPlacements(DataFile& file, bool groupsKnown)
+{
+    // Old files store the groups after the placements: their behaviour entries are checked in
+    // Validate, once the groups are there, rather than against a count not yet known.
+    const std::size_t groups = groupsKnown ? positionGroups.size() : SIZE_MAX;
+    int32_t count = 0;
+    if (!file.ReadCount(count, kMinBodyBytes))
+        return false;
+    enemyPlacements.clear();
+    for (int32_t i = 0; i < count; ++i) {
+        EnemyPlacement placement;
+        placement.Reset();
+        if (!placement.Load(file, groups))
+            return false;
+        enemyPlacements.push_back(std::move(placement));
+    }
+    return true;
+}
+
+void StageMap::SavePlacements(DataFile& file)
+{
+    file.WriteInt32(CountOf(enemyPlacements.size()));
+    for (EnemyPlacement& placement : enemyPlacements)
+        placement.Save(file, positionGroups.size());
 }
 
 void StageMap::SetDefaults()
@@ -319,7 +345,7 @@ void StageMap::Validate()
     // The behaviour entries are checked here, after every list has been read, so that an old
     // file (groups stored last) is checked against its own groups.
     for (EnemyPlacement& placement : enemyPlacements) {
-        placement.ValidateEntries(CountOf(groups));
+        placement.ValidateEntries(groups);
         if (OutsideFromAbove(placement.x, placement.y, width, height)) {
             placement.x = -1;
             placement.y = -1;

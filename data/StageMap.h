@@ -9,7 +9,7 @@
 // that no later access indexes past a list. A file that is truncated or damaged fails to load and
 // the stage in play stays as it was.
 #include "data/DataRecord.h"
-#include "data/EnemyPlacement.h"
+#include "data/EnemyUnit.h"
 #include "data/Event.h"
 
 #include <cstdint>
@@ -100,7 +100,8 @@ public:
     std::string musicFile;
 
 private:
-    bool LoadLists(DataFile& file, int32_t version);
+    bool LoadPlacements(DataFile& file, bool groupsKnown);
+    void SavePlacements(DataFile& file);
     // Rebuilds a grid whose stored size, shift, stride or cell count do not fit together.
     void RepairGrid();
     void NormalizeEvents();
