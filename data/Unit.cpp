@@ -123,6 +123,9 @@ void Unit::Validate()
         return;
     if (!ClassTable.IsValidIndex(classId))
         classId = 1;
+    // A table of only the empty class has no class 1 to fall back to (its loader refuses it).
+    if (!ClassTable.IsValidIndex(classId))
+        return;
     const ClassRecord& unitClass = ClassTable[classId];
     maxLevel = unitClass.maxLevel <= 0 ? 1 : std::min(unitClass.maxLevel, kMaxUnitLevel);
     // A level below 1 would read gain entry 0 or a negative index.

@@ -1,6 +1,7 @@
 // Writes the demo game folder: the game of our own that the player is shown and tested with.
 //   make-demo-game <folder>
 #include "tools/make-demo-game/DemoGame.h"
+#include "tools/make-demo-game/DemoUnits.h"
 
 #include "platform/GamePath.h"
 
@@ -18,6 +19,7 @@ struct ContentWriter {
 constexpr ContentWriter kWriters[] = {
     {"system data", demo::WriteSystemData}, {"terrains", demo::WriteTerrains}, {"skills", demo::WriteSkills},
     {"items", demo::WriteItems},            {"classes", demo::WriteClasses},
+    {"units", demo::WriteUnits},
 };
 
 constexpr const char* kFolders[] = {"data", "data\\database", "data\\stg"};
