@@ -3,11 +3,13 @@
 #include "platform/AtomicFile.h"
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
+#include "shell/MessageBoxes.h"
 #include "shell/Report.h"
 
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <sys/stat.h>
 
 int32_t LoadedFileVersion = 0;
@@ -35,7 +37,13 @@ bool ReadWholeFile(const char* gamePath, std::string& bytes)
     struct stat info {};
     bool ok = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
     if (ok) {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
+        try {
+            bytes.resize(static_cast<std::size_t>(info.st_size));
+        } catch (const std::bad_alloc&) {
+            std::fclose(file);
+            OutOfMemory();
+            return false;
+        }
         ok = bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
     }
     std::fclose(file);
@@ -110,6 +118,33 @@ bool DataFile::ReadDouble(double& value)
     return true;
 }
 
+// On a little-endian host the file's bytes are the memory image, so a block moves in one copy.
+constexpr bool kLittleEndianHost = std::endian::native == std::endian::little;
+
+bool DataFile::ReadInt32s(int32_t* values, int32_t count)
+{
+    if (count <= 0)
+        return !failed_;
+    if constexpr (kLittleEndianHost)
+        return ReadBytes(values, static_cast<std::size_t>(count) * 4);
+    for (int32_t i = 0; i < count; ++i)
+        if (!ReadInt32(values[i]))
+            return false;
+    return true;
+}
+
+bool DataFile::ReadDoubles(double* values, int32_t count)
+{
+    if (count <= 0)
+        return !failed_;
+    if constexpr (kLittleEndianHost)
+        return ReadBytes(values, static_cast<std::size_t>(count) * 8);
+    for (int32_t i = 0; i < count; ++i)
+        if (!ReadDouble(values[i]))
+            return false;
+    return true;
+}
+
 bool DataFile::ReadCount(int32_t& count, std::size_t minBytesEach)
 {
     if (!ReadInt32(count))
@@ -170,6 +205,30 @@ void DataFile::WriteDouble(double value)
     EncodeU32(static_cast<uint32_t>(bits), raw);
     EncodeU32(static_cast<uint32_t>(bits >> 32), raw + 4);
     WriteBytes(raw, 8);
+}
+
+void DataFile::WriteInt32s(const int32_t* values, int32_t count)
+{
+    if (count <= 0)
+        return;
+    if constexpr (kLittleEndianHost) {
+        WriteBytes(values, static_cast<std::size_t>(count) * 4);
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
+        WriteInt32(values[i]);
+}
+
+void DataFile::WriteDoubles(const double* values, int32_t count)
+{
+    if (count <= 0)
+        return;
+    if constexpr (kLittleEndianHost) {
+        WriteBytes(values, static_cast<std::size_t>(count) * 8);
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
+        WriteDouble(values[i]);
 }
 
 void DataFile::WriteString(std::string_view text)

@@ -45,6 +45,9 @@ public:
     bool ReadBytes(void* out, std::size_t size);
     bool ReadInt32(int32_t& value);
     bool ReadDouble(double& value);
+    // count little-endian int32 values, or doubles, in one block.
+    bool ReadInt32s(int32_t* values, int32_t count);
+    bool ReadDoubles(double* values, int32_t count);
     // A count of elements that each take at least minBytesEach bytes of what follows: negative or
     // larger than the rest of the file can hold fails.
     bool ReadCount(int32_t& count, std::size_t minBytesEach);
@@ -54,6 +57,8 @@ public:
     void WriteBytes(const void* data, std::size_t size);
     void WriteInt32(int32_t value);
     void WriteDouble(double value);
+    void WriteInt32s(const int32_t* values, int32_t count);
+    void WriteDoubles(const double* values, int32_t count);
     // text must hold no NUL and at most kMaxSavedStringBytes bytes (DataRecord cuts it first).
     void WriteString(std::string_view text);
 

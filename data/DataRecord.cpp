@@ -8,6 +8,11 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+constexpr std::size_t kTypicalFieldCount = 24;
+constexpr std::size_t kTypicalStringCount = 4;
+} // namespace
+
 void DataRecord::RegisterFields(int32_t)
 {
     ClearFieldLists();
@@ -15,6 +20,12 @@ void DataRecord::RegisterFields(int32_t)
 
 void DataRecord::ClearFieldLists()
 {
+    // Registration runs for every record read; a fresh record (a copy) gets room for a typical
+    // layout at once instead of growing block by block.
+    if (fields_.capacity() == 0)
+        fields_.reserve(kTypicalFieldCount);
+    if (strings_.capacity() == 0)
+        strings_.reserve(kTypicalStringCount);
     fields_.clear();
     strings_.clear();
 }
@@ -69,13 +80,9 @@ bool DataRecord::LoadBody(DataFile& file)
             int32_t ignored = 0;
             ok = file.ReadInt32(ignored);
         } else if (field.elementSize == 8) {
-            auto* values = static_cast<double*>(field.address);
-            for (int32_t k = 0; ok && k < field.count; ++k)
-                ok = file.ReadDouble(values[k]);
+            ok = file.ReadDoubles(static_cast<double*>(field.address), field.count);
         } else {
-            auto* values = static_cast<int32_t*>(field.address);
-            for (int32_t k = 0; ok && k < field.count; ++k)
-                ok = file.ReadInt32(values[k]);
+            ok = file.ReadInt32s(static_cast<int32_t*>(field.address), field.count);
         }
     }
     ok = ok && LoadStrings(file);
@@ -109,13 +116,9 @@ void DataRecord::SaveBody(DataFile& file)
         if (field.address == nullptr) {
             file.WriteInt32(0);
         } else if (field.elementSize == 8) {
-            const auto* values = static_cast<const double*>(field.address);
-            for (int32_t k = 0; k < field.count; ++k)
-                file.WriteDouble(values[k]);
+            file.WriteDoubles(static_cast<const double*>(field.address), field.count);
         } else {
-            const auto* values = static_cast<const int32_t*>(field.address);
-            for (int32_t k = 0; k < field.count; ++k)
-                file.WriteInt32(values[k]);
+            file.WriteInt32s(static_cast<const int32_t*>(field.address), field.count);
         }
     }
     SaveStrings(file);
@@ -164,9 +167,10 @@ void DataRecord::CopyFrom(DataRecord& source)
 
 void DataRecord::StripCR()
 {
-    // Registers first, so a copied record (which has no descriptors of its own yet) works too;
-    // after a load this is the same list the load ended with.
-    RegisterFields(CurrentDataVersion);
+    // A copied record has no descriptors of its own yet; after a load or a save the lists
+    // already describe the current layout of this record.
+    if (fields_.empty() && strings_.empty())
+        RegisterFields(CurrentDataVersion);
     for (std::string* text : strings_)
         text->erase(std::remove(text->begin(), text->end(), '\r'), text->end());
 }

@@ -35,6 +35,23 @@ public:
     Vector<AttributeEntry> attributes;
 };
 
+// A record with a run-time link between two stored ints.
+class LinkedRecord : public DataRecord {
+public:
+    LinkedRecord() { RegisterFields(CurrentDataVersion); }
+    void RegisterFields(int32_t) override
+    {
+        ClearFieldLists();
+        AddField(&before);
+        AddLinkPlaceholder();
+        AddField(&after);
+    }
+
+    int32_t before = 0;
+    void* link = nullptr; // set at run time, never stored
+    int32_t after = 0;
+};
+
 std::string BodyOf(DataRecord& record)
 {
     DataStream file = DataFile::ForWriting({}, "memory");
@@ -74,12 +91,62 @@ TEST_F(DataRecordTest, TerrainFileOfOneGrassCellIsExact)
     EXPECT_EQ(Hex(file->Bytes()), Hex(expected));
 }
 
+TEST_F(DataRecordTest, SmallRecordsSurviveARoundTrip)
+{
+    const auto roundTrip = [](auto record) {
+        const std::string saved = record_test::SavedFile(record);
+        decltype(record) loaded;
+        EXPECT_TRUE(record_test::LoadedFile(loaded, saved));
+        EXPECT_EQ(Hex(record_test::SavedFile(loaded)), Hex(saved));
+        return loaded;
+    };
+    EXPECT_EQ(roundTrip(SkillSlot(7)).skillId, 7);
+    EXPECT_EQ(roundTrip(ItemSlot(5, 3)).count, 3);
+    EXPECT_EQ(roundTrip(IntEntry(0)).value, 0);
+    EXPECT_EQ(IntEntry().value, 1);
+    KindEntry kind;
+    kind.iconColumn = 6;
+    kind.name = platform::Sjis("魔法");
+    EXPECT_EQ(roundTrip(kind).name, kind.name);
+    IniKey key;
+    key.Set("FrameRate", 30);
+    key.text = "unused";
+    const IniKey loadedKey = roundTrip(key);
+    EXPECT_EQ(loadedKey.keyName, "FrameRate");
+    EXPECT_EQ(loadedKey.defaultValue, 30);
+    EXPECT_EQ(loadedKey.text, "unused");
+}
+
 TEST_F(DataRecordTest, SavingCutsAStringAtItsNulAndKeepsTheCutText)
 {
     AttributeEntry entry;
     entry.name = std::string("ab\0cd", 5);
     EXPECT_EQ(Hex(BodyOf(entry)), "01 00 00 00 00 00 00 00 01 00 00 00 03 00 00 00 61 62 00");
     EXPECT_EQ(entry.name, "ab");
+}
+
+TEST_F(DataRecordTest, SavingCutsOverlongStringsAtACharacterBoundary)
+{
+    AttributeEntry entry;
+    entry.name = std::string(kMaxSavedStringBytes - 1, 'a') + platform::Sjis("魔");
+    BodyOf(entry);
+    EXPECT_EQ(entry.name, std::string(kMaxSavedStringBytes - 1, 'a'));
+}
+
+TEST_F(DataRecordTest, RunTimeLinksAreFourZeroBytesIgnoredWhenRead)
+{
+    LinkedRecord record;
+    record.before = 1;
+    record.link = &record;
+    record.after = 2;
+    EXPECT_EQ(Hex(BodyOf(record)), "03 00 00 00 01 00 00 00 00 00 00 00 02 00 00 00 00 00 00 00");
+
+    LinkedRecord loaded;
+    loaded.link = &loaded;
+    ASSERT_TRUE(record_test::LoadedFile(loaded, Bytes().Ints({443, 3, 5, 77, 6, 0})));
+    EXPECT_EQ(loaded.before, 5);
+    EXPECT_EQ(loaded.link, &loaded);
+    EXPECT_EQ(loaded.after, 6);
 }
 
 TEST_F(DataRecordTest, OlderTerrainFileKeepsTheDefaultOfTheMissingIntegerAndSavesTheFullLayout)
@@ -213,6 +280,9 @@ TEST_F(DataRecordTest, FoldersAndMissingFilesDoNotOpen)
     platform::GameFolder().Invalidate();
     EXPECT_EQ(OpenDataFile("data\\Folder.dat"), nullptr);
     EXPECT_EQ(OpenDataFile("data\\Missing.dat"), nullptr);
+    const std::string longName(kMaxDataPathBytes + 1, 'a');
+    folder_.WriteFile(longName.substr(0, 200) + "/" + longName.substr(200), Bytes().I32(443));
+    EXPECT_EQ(OpenDataFile((longName.substr(0, 200) + "\\" + longName.substr(200)).c_str()), nullptr);
     LandRecord land;
     land.moveCost = 5;
     EXPECT_EQ(land.LoadFromFile("data\\Missing.dat", 1), 0);

@@ -123,3 +123,40 @@ protected:
 };
 
 } // namespace record_test
+
+namespace record_test {
+
+// The body of record as a file of an older version would hold it: the blocks and strings that
+// version registers (the record's own lists are not included).
+inline std::string BodyAtVersion(DataRecord& record, int32_t version)
+{
+    record.RegisterFields(version);
+    Bytes bytes;
+    bytes.I32(static_cast<int32_t>(record.Fields().size()));
+    for (const FieldDesc& field : record.Fields())
+        for (int32_t k = 0; k < field.count; ++k) {
+            if (field.address == nullptr)
+                bytes.I32(0);
+            else if (field.elementSize == 8)
+                bytes.F64(static_cast<const double*>(field.address)[k]);
+            else
+                bytes.I32(static_cast<const int32_t*>(field.address)[k]);
+        }
+    bytes.I32(static_cast<int32_t>(record.Strings().size()));
+    for (const std::string* text : record.Strings())
+        bytes.Str(*text);
+    record.RegisterFields(CurrentDataVersion);
+    return bytes;
+}
+
+template <typename Record>
+std::string ListBody(Vector<Record>& list)
+{
+    Bytes bytes;
+    bytes.I32(static_cast<int32_t>(list.size()));
+    for (Record& element : list)
+        bytes.Raw(BodyAtVersion(element, CurrentDataVersion));
+    return bytes;
+}
+
+} // namespace record_test

@@ -56,6 +56,7 @@ bool WriteClasses()
         entry.resistance.assign(row.resistance.begin(), row.resistance.end());
         classes.push_back(entry);
     }
+    NumberEntries(classes);
     return SaveCatalogueFile(kClassDataPath, classes) == 1;
 }
 

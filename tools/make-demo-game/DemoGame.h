@@ -4,11 +4,20 @@
 // writer; main runs them in order inside the target folder. Writers of later content (units,
 // enemies, stages, events, world map, bitmaps, sounds) join the list in main.cpp.
 #include "platform/Cp932.h"
+#include "shell/Vector.h"
 
 // The CP932 form of a UTF-8 text of these sources.
 inline const char* J(const char* utf8) { return platform::Sjis(utf8); }
 
 namespace demo {
+
+// Entry ids are the table index, as the player sets them when it loads a table.
+template <typename Record>
+void NumberEntries(Vector<Record>& table)
+{
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[static_cast<int>(i)].id = static_cast<int>(i);
+}
 
 // Each returns false when its files cannot be written completely.
 bool WriteSystemData();   // data\database\System.dat (sets the system data the others check against)

@@ -50,6 +50,7 @@ bool WriteItems()
         item.critical = row.itemKind == kItemWeapon ? 5 : 0;
         items.push_back(item);
     }
+    NumberEntries(items);
     return SaveCatalogueFile(kItemDataPath, items) == 1;
 }
 

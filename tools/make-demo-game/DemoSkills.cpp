@@ -63,6 +63,7 @@ bool WriteSkills()
         skill.sound = row.sound;
         skills.push_back(skill);
     }
+    NumberEntries(skills);
     return SaveCatalogueFile(kSkillDataPath, skills) == 1;
 }
 

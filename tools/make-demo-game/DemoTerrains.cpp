@@ -47,6 +47,7 @@ bool WriteTerrains()
     // Battles in the fort drag on: half again as many rounds.
     terrains[5].battleEffect = kLandEffectBattleTimePercent;
     terrains[5].battleEffectValue = 150;
+    NumberEntries(terrains);
     return SaveCatalogueFile(kLandDataPath, terrains) == 1;
 }
 

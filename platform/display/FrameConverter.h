@@ -1,0 +1,46 @@
+#pragma once
+// Turns the back buffer into the frame the window shows: 640 x 480 pixels of 0xFFRRGGBB. 8-bit
+// back buffers go through a 256-entry table that is rebuilt only when the palette has changed, so
+// a palette change recolours every pixel at the next frame, as a palettised display did.
+#include "platform/display/PixelSurface.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+inline constexpr int kFrameWidth = 640;
+inline constexpr int kFrameHeight = 480;
+
+struct XrgbFrame {
+    int width = kFrameWidth;
+    int height = kFrameHeight;
+    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(kFrameWidth * kFrameHeight, 0xFF000000u);
+    std::uint64_t number = 0; // counts presented frames from 1
+
+    [[nodiscard]] std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+};
+
+class FrameConverter {
+public:
+    // Converts back into frame (a back buffer of another size is cut or bordered in black).
+    // palette is needed for I8 back buffers only.
+    void Convert(const PixelSurface& back, const Palette256* palette, XrgbFrame& frame);
+    // The same into any buffer of kFrameWidth x kFrameHeight pixels with a pitch in pixels.
+    void Convert(const PixelSurface& back, const Palette256* palette, std::uint32_t* out, std::ptrdiff_t outPitch);
+
+    // How often the 8-bit table was built (tests check that it is not rebuilt every frame).
+    [[nodiscard]] std::uint64_t TableBuilds() const { return tableBuilds_; }
+
+private:
+    void UpdateTable(const Palette256& palette);
+
+    std::array<std::uint32_t, 256> table_{};
+    const Palette256* tablePalette_ = nullptr;
+    std::uint64_t tableRevision_ = 0;
+    std::uint64_t tableBuilds_ = 0;
+};
+
+} // namespace platform

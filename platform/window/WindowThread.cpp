@@ -1,0 +1,80 @@
+#include "platform/window/WindowThread.h"
+
+#include "platform/CloseRequest.h"
+#include "platform/WinConstants.h"
+
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+// A private message: a box that a worker wants shown. lParam points to the request.
+constexpr unsigned kShowBoxMessage = WM_USER + 0x7F00;
+
+struct BoxRequest {
+    const std::string* text;
+    const std::string* caption;
+    unsigned type;
+};
+
+} // namespace
+
+WindowThread::WindowThread(VisibleBox visibleBox) : visibleBox_(std::move(visibleBox))
+{
+    queue_.BindToCurrentThread();
+    queue_.SetHandler([this](const WindowMessage& message) { return Dispatch(message); });
+    SetMessageBoxPresenter(this);
+}
+
+WindowThread::~WindowThread()
+{
+    SetMessageBoxPresenter(nullptr);
+    DetachWindow();
+    queue_.SetEventSource(nullptr);
+    window_.QuitVideo();
+}
+
+void WindowThread::SetWindowProcedure(MessageHandler procedure)
+{
+    procedure_ = std::move(procedure);
+}
+
+void WindowThread::AttachWindow()
+{
+    queue_.SetEventSource(&window_);
+    AttachCloseSink([this] { queue_.Post({WM_CLOSE, 0, 0}); });
+}
+
+void WindowThread::DetachWindow()
+{
+    AttachCloseSink(nullptr);
+    queue_.Close();
+}
+
+std::intptr_t WindowThread::Dispatch(const WindowMessage& message)
+{
+    if (message.message == kShowBoxMessage) {
+        const auto* request = reinterpret_cast<const BoxRequest*>(message.lParam);
+        return visibleBox_(*request->text, *request->caption, request->type);
+    }
+    return procedure_ ? procedure_(message) : 0;
+}
+
+int WindowThread::Present(const std::string& utf8Text, const std::string& utf8Caption, unsigned type)
+{
+    if (IsHeadless())
+        return PresentHeadless(utf8Text, utf8Caption, type);
+    if (queue_.IsOwnerThread())
+        return visibleBox_(utf8Text, utf8Caption, type);
+    BoxRequest request{&utf8Text, &utf8Caption, type};
+    const std::intptr_t answer =
+        queue_.Send({kShowBoxMessage, 0, reinterpret_cast<std::intptr_t>(&request)});
+    if (answer != 0)
+        return static_cast<int>(answer);
+    // The window is gone (the queue takes no sends): nobody can answer, but the text is not lost.
+    std::fprintf(stderr, "[%s] %s\n", utf8Caption.c_str(), utf8Text.c_str());
+    return SafeAnswer(type);
+}
+
+} // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+// The process skeleton: the entry point, which reports, keeps one running copy per game folder,
+// creates the window, runs start-up and pumps the window thread's messages until the window is
+// gone; and the game thread, which runs the frames.
+//
+// Exit code: the WM_QUIT code (0) for an orderly end and for a second copy that gives way; 1 for a
+// start that failed (the reason was shown in a box, or on stderr when none could be shown).
+#include "platform/window/WindowThread.h"
+
+int WinMain(void* instance, void* previousInstance, const char* commandLine, int showCommand);
+
+void GameThreadProc();
+
+// Step 11 of the entry point: pumps until WM_QUIT and returns its code. Waits for a message only
+// while the application is inactive; sleeps 1 ms after every pass.
+int RunMessageLoop(platform::WindowThread& windowThread);
+
+inline constexpr int kFailedStartExitCode = 1;

@@ -1,0 +1,236 @@
+// The four catalogue records and their list files: round trips, old versions, validation against
+// the system data, table loading.
+#include "tests/data/RecordBytes.h"
+
+#include "platform/Cp932.h"
+
+using record_test::Bytes;
+using record_test::Hex;
+
+namespace {
+
+class CatalogueTest : public record_test::DatabaseTest {
+protected:
+    // A whole list file of the given records.
+    template <typename Record>
+    std::string ListFile(Vector<Record> table)
+    {
+        DataStream file = CreateDataBytes();
+        SaveCatalogue(*file, table);
+        return file->Bytes();
+    }
+
+    template <typename Record>
+    bool LoadList(const std::string& bytes, Vector<Record>& table)
+    {
+        DataStream file = OpenDataBytes(bytes);
+        return LoadCatalogue(*file, table);
+    }
+};
+
+TEST_F(CatalogueTest, EveryRecordTypeSurvivesARoundTrip)
+{
+    GameSystem.itemKinds.resize(3);
+    GameSystem.skillKinds.resize(4);
+    GameSystem.attributes.resize(3);
+
+    LandRecord land;
+    land.moveCost = 3;
+    land.impassable = 1;
+    land.statModifier[5] = 12;
+    land.background = "bmp\\back\\Back_Forest.bmp";
+    ItemRecord item;
+    item.price = 240;
+    item.stackLimit = 7;
+    item.kindIndex = 2;
+    item.attribute = 1;
+    item.statValue[2] = 9;
+    item.unused2[1] = 4;
+    item.name = platform::Sjis("鉄の槍");
+    SkillRecord skill;
+    skill.kindIndex = 3;
+    skill.learnLevelDrop = 0.75;
+    skill.learnLevelDropOld = 1;
+    skill.statValue[8] = -2;
+    skill.sound = "wave\\x.wav";
+    ClassRecord job;
+    job.maxLevel = 12;
+    job.endStats[0] = 150;
+    job.aptitude = {1, 2, 3, 4};
+    job.resistance = {100, 50, 150};
+    job.name = "Archer";
+
+    const auto roundTrip = [&](auto& record) {
+        using Record = std::decay_t<decltype(record)>;
+        Vector<Record> table(2);
+        table[1] = record;
+        table[1].id = 1; // ids are the table index at run time
+        const std::string saved = ListFile(table);
+        Vector<Record> loaded;
+        EXPECT_TRUE(LoadList(saved, loaded));
+        EXPECT_EQ(loaded.size(), 2u);
+        EXPECT_EQ(loaded[1].id, 1);
+        EXPECT_EQ(Hex(ListFile(loaded)), Hex(saved)) << typeid(Record).name();
+        return loaded[1];
+    };
+    EXPECT_EQ(roundTrip(land).statModifier[5], 12);
+    EXPECT_EQ(roundTrip(item).name, item.name);
+    EXPECT_DOUBLE_EQ(roundTrip(skill).learnLevelDrop, 0.75);
+    EXPECT_EQ(roundTrip(job).resistance, job.resistance);
+}
+
+TEST_F(CatalogueTest, FieldCountsOfTheCurrentVersion)
+{
+    EXPECT_EQ(LandRecord().Fields().size(), 8u);
+    EXPECT_EQ(ItemRecord().Fields().size(), 14u);
+    EXPECT_EQ(SkillRecord().Fields().size(), 21u);
+    EXPECT_EQ(ClassRecord().Fields().size(), 8u);
+    EXPECT_EQ(record_test::BodyAtVersion(*std::make_unique<LandRecord>(), 443).size(), 84u);
+    EXPECT_EQ(record_test::BodyAtVersion(*std::make_unique<SkillRecord>(), 443).size(), 148u);
+    EXPECT_EQ(record_test::BodyAtVersion(*std::make_unique<ItemRecord>(), 443).size(), 116u);
+}
+
+TEST_F(CatalogueTest, OldItemFilesGetTheStackLimitAndOldSkillFilesTheIntegerDrop)
+{
+    ItemRecord item;
+    item.stackLimit = 5;
+    item.valuesArePercent = 1;
+    item.hit = 70;
+    Bytes items;
+    items.Ints({98, 2}).Raw(record_test::BodyAtVersion(item, 98)).Raw(record_test::BodyAtVersion(item, 81));
+    Vector<ItemRecord> itemTable;
+    ASSERT_TRUE(LoadList(items, itemTable));
+    EXPECT_EQ(itemTable[0].stackLimit, 99);
+    EXPECT_EQ(itemTable[0].valuesArePercent, 1);
+    EXPECT_EQ(itemTable[0].hit, 70);
+
+    SkillRecord skill;
+    skill.learnLevelDropOld = 2;
+    skill.learnLevelDrop = 9.5;
+    Bytes skills;
+    skills.Ints({90, 1}).Raw(record_test::BodyAtVersion(skill, 90));
+    Vector<SkillRecord> skillTable;
+    ASSERT_TRUE(LoadList(skills, skillTable));
+    EXPECT_DOUBLE_EQ(skillTable[0].learnLevelDrop, 2.0);
+}
+
+TEST_F(CatalogueTest, IndicesOutsideTheSystemListsBecomeZero)
+{
+    GameSystem.itemKinds.resize(3);
+    GameSystem.attributes.resize(2);
+    struct Case {
+        int32_t kindIndex, attribute, expectedKind, expectedAttribute;
+    };
+    const Case cases[] = {{5, -1, 0, 0}, {2, 1, 2, 1}, {3, 2, 0, 0}, {-7, 0, 0, 0}};
+    for (const Case& c : cases) {
+        ItemRecord item;
+        item.kindIndex = c.kindIndex;
+        item.attribute = c.attribute;
+        item.Validate();
+        EXPECT_EQ(item.kindIndex, c.expectedKind);
+        EXPECT_EQ(item.attribute, c.expectedAttribute);
+        SkillRecord skill;
+        skill.kindIndex = c.kindIndex;
+        skill.attribute = c.attribute;
+        skill.Validate();
+        EXPECT_EQ(skill.kindIndex, 0) << "one skill kind";
+        EXPECT_EQ(skill.attribute, c.expectedAttribute);
+    }
+}
+
+TEST_F(CatalogueTest, TerrainMoveCostBelowOneLoadsAsOne)
+{
+    for (int32_t cost : {0, -3, 1, 4}) {
+        LandRecord land;
+        land.moveCost = cost;
+        Bytes file;
+        file.Ints({443, 1}).Raw(record_test::BodyAtVersion(land, 443));
+        Vector<LandRecord> table;
+        ASSERT_TRUE(LoadList(file, table));
+        EXPECT_EQ(table[0].moveCost, cost < 1 ? 1 : cost);
+    }
+}
+
+TEST_F(CatalogueTest, ClassListsAreFittedToTheSystemCounts)
+{
+    GameSystem.skillKinds.resize(4);
+    GameSystem.attributes.resize(3);
+    struct Case {
+        Vector<int32_t> aptitude, resistance, expectedAptitude, expectedResistance;
+    };
+    const Case cases[] = {
+        {{5, 6}, {80}, {5, 6, 0, 0}, {80, 100, 100}},
+        {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        ClassRecord job;
+        Bytes file;
+        file.Ints({443, 2}).Raw(record_test::BodyAtVersion(job, 443)).Ints({0, 0});
+        file.Raw(record_test::BodyAtVersion(job, 443));
+        file.I32(static_cast<int32_t>(c.aptitude.size()));
+        for (int32_t v : c.aptitude)
+            file.I32(v);
+        file.I32(static_cast<int32_t>(c.resistance.size()));
+        for (int32_t v : c.resistance)
+            file.I32(v);
+        Vector<ClassRecord> table;
+        ASSERT_TRUE(LoadList(file, table));
+        EXPECT_EQ(table[0].resistance, (Vector<int32_t>{100, 100, 100}));
+        EXPECT_EQ(table[1].aptitude, c.expectedAptitude);
+        EXPECT_EQ(table[1].resistance, c.expectedResistance);
+    }
+}
+
+TEST_F(CatalogueTest, TablesLoseCarriageReturnsAndTakeTheirIndexAsId)
+{
+    LandRecord land;
+    land.id = 42;
+    land.name = "a\r\nb";
+    Vector<LandRecord> table;
+    ASSERT_TRUE(LoadList(ListFile(Vector<LandRecord>{land, land}), table));
+    EXPECT_EQ(table[1].id, 1);
+    EXPECT_EQ(table[1].name, "a\nb");
+}
+
+TEST_F(CatalogueTest, TablesTooShortForTheRulesFailToLoad)
+{
+    Vector<LandRecord> lands;
+    EXPECT_FALSE(LoadList(ListFile(Vector<LandRecord>{}), lands));
+    Vector<ClassRecord> classes;
+    EXPECT_FALSE(LoadList(ListFile(Vector<ClassRecord>(1)), classes));
+    EXPECT_TRUE(LoadList(ListFile(Vector<ClassRecord>(2)), classes));
+    EXPECT_EQ(ReportLines(), 2);
+}
+
+TEST_F(CatalogueTest, SellPriceRoundsHalfAwayFromZero)
+{
+    struct Case {
+        int32_t price, percent, expected;
+    };
+    const Case cases[] = {{105, 50, 53}, {100, 50, 50}, {3, 50, 2}, {-105, 50, -53}, {2000000000, 200, 2147483647}};
+    for (const Case& c : cases) {
+        GameSystem.sellPercent = c.percent;
+        ItemRecord item;
+        item.price = c.price;
+        EXPECT_EQ(item.SellPrice(), c.expected) << c.price;
+    }
+}
+
+TEST_F(CatalogueTest, WhereAnEffectLands)
+{
+    struct Case {
+        int32_t target;
+        int side, expected;
+    };
+    const Case cases[] = {{kTargetSelf, 1, 1}, {kTargetSelf, 0, 0}, {kTargetOpponent, 1, 0}, {kTargetOpponent, 0, 1},
+                          {kTargetTime, 0, 2}, {kTargetTerrain, 1, 3}, {9, 1, 0}};
+    for (const Case& c : cases) {
+        SkillRecord skill;
+        skill.effectTarget = c.target;
+        EXPECT_EQ(skill.TestSide(c.side), c.expected) << c.target << " " << c.side;
+    }
+    EXPECT_EQ(ItemRecord::TestSide(1), 1);
+    EXPECT_EQ(ItemRecord::TestSide(0), 0);
+}
+
+} // namespace
