@@ -187,9 +187,10 @@ WorldMapPoint* WorldMap::FindPointAt(int32_t cellX, int32_t cellY)
 
 int32_t WorldMap::CellIndex(int32_t cellX, int32_t cellY) const
 {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || rowShift < 0 || rowShift > 30)
         return 0;
     cellX = std::clamp(cellX, 0, width - 1);
     cellY = std::clamp(cellY, 0, height - 1);
-    return cellX + (cellY << rowShift);
+    const int64_t index = cellX + (static_cast<int64_t>(cellY) << rowShift);
+    return index <= INT32_MAX ? static_cast<int32_t>(index) : 0;
 }
