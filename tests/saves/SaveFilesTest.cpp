@@ -63,6 +63,13 @@ TEST_F(GameDataTest, GameInPlayRoundTripsThroughEverySlot)
     EXPECT_EQ(IntAt(first, 16), 4);
     EXPECT_EQ(IntAt(first, 20), 6);
     EXPECT_EQ(IntAt(first, 64), 4);
+    // The frame around the units: 5396 bytes with empty music names, 16 per item slot (three in
+    // the stock, one shop good), the one music name; then every unit's own body.
+    std::size_t units = 0;
+    for (Vector<FriendUnit>* list : {&PartyList, &CurrentProgress.companionShop, &CurrentProgress.fallenList})
+        for (FriendUnit& unit : *list)
+            units += record_test::SavedFile(unit).size() - 4;
+    EXPECT_EQ(first.size(), 5396 + 16 * 4 + std::string("bgm\\Field.ogg").size() + 1 + units);
 
     for (int slot = 0; slot < kSaveSlotCount; ++slot) {
         ASSERT_EQ(SaveGame(slot), 1) << slot;
