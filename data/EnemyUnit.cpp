@@ -181,6 +181,8 @@ void EnemyUnit::Init()
 {
     Clear();
     ResetUnitParts();
+    for (Vector<int32_t>& list : gain)
+        list.clear();
     enemySide = 1;
     randomGrowth = 0;
     randomSkills = 0;

@@ -1,10 +1,33 @@
 #include "platform/AtomicFile.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
+
+namespace {
+
+// mkstemp makes files only the owner may read; the finished file gets the mode a plain create
+// would have given it (the old file's, or 0666 less the umask).
+mode_t ModeForNewFile(const std::filesystem::path& target)
+{
+    struct stat existing{};
+    if (stat(target.c_str(), &existing) == 0)
+        return existing.st_mode & 07777;
+    mode_t mask = 022;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Umask:", 0) == 0) {
+            mask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+            break;
+        }
+    return 0666 & ~mask;
+}
+
+} // namespace
 
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : target_(std::move(target))
 {
@@ -15,6 +38,7 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : target_(std::
         return;
     }
     temporary_ = pattern;
+    fchmod(descriptor, ModeForNewFile(target_));
     file_ = fdopen(descriptor, "wb");
     if (file_ == nullptr) {
         close(descriptor);

@@ -3,6 +3,9 @@
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
 #include "platform/WinConstants.h"
+#include "platform/input/Joystick.h"
+#include "platform/input/KeyTable.h"
+#include "platform/input/SdlKeys.h"
 #include "platform/window/TerminationSignals.h"
 #include "platform/window/WindowMessages.h"
 
@@ -135,6 +138,7 @@ bool SdlWindow::InitVideo(std::string& error)
         return false;
     }
     wakeEvent_ = SDL_RegisterEvents(1);
+    InitJoysticks(); // their state is updated by this thread's event pump
     videoReady_ = true;
     return true;
 }
@@ -144,6 +148,7 @@ void SdlWindow::QuitVideo()
     if (!videoReady_)
         return;
     Destroy();
+    ShutDownJoysticks();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     videoReady_ = false;
 }
@@ -265,6 +270,11 @@ void SdlWindow::Pump(MessageQueue& queue)
             continue;
         if (observer)
             observer(event);
+        // The key table the game thread reads follows every key, not only the window's keys.
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+            HandleSdlKeyEvent(event.key);
+        else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            ReleaseAllKeys(); // a key released while another window has focus must not stay held
         TranslateEvent(event, [&](const WindowMessage& message) { queue.Post(message); });
     }
 }

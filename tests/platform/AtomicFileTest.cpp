@@ -3,6 +3,7 @@
 #include "tests/support/TempGameFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using test_support::TempGameFolder;
 
@@ -48,4 +49,17 @@ TEST(AtomicFile, AFailedWriteKeepsTheOldFileAndReportsFailure)
     EXPECT_FALSE(missingFolder.Ok());
     EXPECT_FALSE(missingFolder.Commit());
     EXPECT_EQ(folder.ReadFile("save.dat"), "old");
+}
+
+TEST(AtomicFile, ANewFileGetsTheModeOfAPlainCreate)
+{
+    TempGameFolder folder;
+    const auto target = folder.Path() / "Boot.dat";
+    ASSERT_TRUE(platform::WriteFileAtomically(target, "x"));
+    const mode_t mask = umask(022);
+    umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(target).permissions()) & 0777, 0666 & ~mask);
+    std::filesystem::permissions(target, std::filesystem::perms(0640));
+    ASSERT_TRUE(platform::WriteFileAtomically(target, "y"));
+    EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(target).permissions()) & 0777, 0640u) << "a replaced file keeps its mode";
 }

@@ -63,6 +63,15 @@ protected:
 TEST_F(EnemyTest, InitGivesOneAttackRule)
 {
     EnemyUnit enemy;
+    enemy.Regenerate();
+    enemy.name = "x";
+    enemy.aiActions.resize(2);
+    enemy.battleCommands.resize(3);
+    enemy.Init();
+    EXPECT_EQ(enemy.name, "");
+    EXPECT_TRUE(enemy.gain[kStatHp].empty());
+    EXPECT_TRUE(enemy.skillSlots.empty());
+    EXPECT_TRUE(enemy.aiActions.empty());
     EXPECT_EQ(enemy.enemySide, 1);
     EXPECT_EQ(enemy.classId, 1);
     EXPECT_EQ(enemy.randomGrowth, 0);

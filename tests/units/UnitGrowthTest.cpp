@@ -1,5 +1,7 @@
 #include "tests/units/UnitFixture.h"
 
+#include "platform/CRandom.h"
+
 #include <gtest/gtest.h>
 
 namespace unit_test {
@@ -337,6 +339,37 @@ TEST_F(EquipmentTest, PercentModifiersLeaveOwnStatsAlone)
     unit.ApplyPercentModifiers(percent);
     EXPECT_EQ(unit.stats[kStatAttack].base, 30);
     EXPECT_EQ(unit.stats[kStatDefence].base, 7);
+}
+
+} // namespace
+} // namespace unit_test
+
+namespace unit_test {
+namespace {
+
+// Without a script the draws come from the process generator of the original C library.
+TEST_F(GrowthTest, DrawsComeFromTheProcessGenerator)
+{
+    folder_.WriteFile("data/RandomName.txt", "N0\nN1\nN2\nN3\nN4\nN5\nN6\n");
+    AddClass(10, {10, 5, 3, 3, 3, 3, 3, 3, 3}, {90, 40, 30, 30, 30, 30, 30, 30, 30});
+    GameSystem.bonusPointsMin = 2;
+    GameSystem.bonusPointsMax = 6;
+    const auto grown = [](std::uint32_t seed) {
+        platform::SeedRandom(seed);
+        FriendUnit unit;
+        unit.classId = 1;
+        unit.level = 6;
+        unit.Regenerate();
+        return unit;
+    };
+    const FriendUnit first = grown(1234);
+    const FriendUnit again = grown(1234);
+    EXPECT_EQ(first.name, "N" + std::to_string(platform::CRandom(1234).Next() % 7));
+    EXPECT_EQ(again.name, first.name);
+    for (int s = 0; s < kStatCount; ++s) {
+        EXPECT_EQ(again.stats[s].base, first.stats[s].base) << s;
+        EXPECT_EQ(again.gain[s], first.gain[s]) << s;
+    }
 }
 
 } // namespace
