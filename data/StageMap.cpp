@@ -1,6 +1,7 @@
 #include "data/StageMap.h"
 
 #include "data/Database.h"
+#include "media/input/MenuCursor.h"
 #include "platform/Cp932.h"
 
 #include <algorithm>
@@ -406,4 +407,14 @@ int PositionGroupContains(int32_t x, int32_t y, const Vector<MapPoint>& cells)
 int PositionGroupContainsPoint(const MapPoint& point, const Vector<MapPoint>& cells)
 {
     return PositionGroupContains(point.x, point.y, cells);
+}
+
+int32_t MapCellIndexAtCursor(const MenuCursor& cursor)
+{
+    return cursor.current != nullptr ? MapCellIndex(cursor.current->col, cursor.current->row) : MapCellIndex(0, 0);
+}
+
+int32_t TerrainAtCursor(const MenuCursor& cursor)
+{
+    return CurrentStage.cells[MapCellIndexAtCursor(cursor)];
 }

@@ -1,5 +1,6 @@
 #include "data/WorldMap.h"
 
+#include "media/input/MenuCursor.h"
 #include "platform/Cp932.h"
 
 #include <algorithm>
@@ -183,6 +184,11 @@ WorldMapPoint* WorldMap::FindPointAt(int32_t cellX, int32_t cellY)
         if (point.x == cellX && point.y == cellY)
             return &point;
     return nullptr;
+}
+
+WorldMapPoint* WorldMap::FindPointAtCursor(const MenuCursor& cursor)
+{
+    return cursor.current != nullptr ? FindPointAt(cursor.current->col, cursor.current->row) : nullptr;
 }
 
 int32_t WorldMap::CellIndex(int32_t cellX, int32_t cellY) const

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+class MenuCursor;
+
 inline constexpr const char* kWorldMapPath = "data\\database\\WorldMap.dat";
 
 enum WorldMapStageKind : int32_t { kWorldStage = 0, kWorldRoad = 1, kWorldWall = 2 };
@@ -80,6 +82,8 @@ public:
     void ClampToSize();
 
     [[nodiscard]] WorldMapPoint* FindPointAt(int32_t cellX, int32_t cellY);
+    // The same for the column and row of the cursor's current level.
+    [[nodiscard]] WorldMapPoint* FindPointAtCursor(const MenuCursor& cursor);
     // The cell index of (x, y) with the coordinates clamped to the map.
     [[nodiscard]] int32_t CellIndex(int32_t cellX, int32_t cellY) const;
     [[nodiscard]] bool GridFits() const;

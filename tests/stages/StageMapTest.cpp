@@ -2,6 +2,7 @@
 #include "data/EventCommands.h"
 #include "data/FriendUnit.h"
 #include "data/StageMap.h"
+#include "media/input/MenuCursor.h"
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
 #include "tests/stages/StageBytes.h"
@@ -80,6 +81,19 @@ TEST(StageGrid, CellIndexClampsToTheMap)
     EXPECT_EQ(MapCellIndexOfPair({3, 1}), 35);
     CurrentStage.cells[83] = 2;
     EXPECT_EQ(TerrainAt(40, 2), 2);
+}
+
+TEST(StageGrid, CursorCellIsTheCurrentLevelsColumnAndRow)
+{
+    CurrentStage.SetDefaults();
+    CurrentStage.cells[3 + (4 << 5)] = 1;
+    MenuCursor cursor;
+    cursor.PushAt(3, 4);
+    EXPECT_EQ(MapCellIndexAtCursor(cursor), 3 + (4 << 5));
+    EXPECT_EQ(TerrainAtCursor(cursor), 1);
+    cursor.PushAt(99, -9);
+    EXPECT_EQ(MapCellIndexAtCursor(cursor), 19);
+    CurrentStage.SetDefaults();
 }
 
 TEST(StageGrid, DefaultsHaveTwoGroupsAndOneTemplateEvent)
