@@ -374,6 +374,16 @@ int32_t StageMap::CellIndex(int32_t cellX, int32_t cellY) const
     return index <= INT32_MAX ? static_cast<int32_t>(index) : 0;
 }
 
+const PositionGroup* StageMap::PositionGroupAt(int32_t index) const
+{
+    return positionGroups.IsValidIndex(index) ? &positionGroups[index] : nullptr;
+}
+
+PositionGroup* StageMap::PositionGroupAt(int32_t index)
+{
+    return positionGroups.IsValidIndex(index) ? &positionGroups[index] : nullptr;
+}
+
 int LoadCurrentStage(const char* stageFile)
 {
     StageMap loaded;

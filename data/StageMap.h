@@ -78,6 +78,10 @@ public:
 
     // The cell index of (x, y) with the coordinates clamped to the map.
     [[nodiscard]] int32_t CellIndex(int32_t cellX, int32_t cellY) const;
+    // The group at an index, null when there is none (a stage may have no groups at all): the
+    // deployment area and the enemies' destination links are resolved through this.
+    [[nodiscard]] const PositionGroup* PositionGroupAt(int32_t index) const;
+    [[nodiscard]] PositionGroup* PositionGroupAt(int32_t index);
 
     int32_t width = 0;
     int32_t height = 0;

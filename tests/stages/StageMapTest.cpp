@@ -110,6 +110,9 @@ TEST(StageGrid, DefaultsHaveTwoGroupsAndOneTemplateEvent)
     EXPECT_EQ(stage.experiencePercent, 100);
     EXPECT_EQ(stage.replayExperiencePercent, 50);
     EXPECT_EQ(stage.deploymentArea, nullptr);
+    EXPECT_EQ(stage.PositionGroupAt(1), &stage.positionGroups[1]);
+    EXPECT_EQ(stage.PositionGroupAt(2), nullptr);
+    EXPECT_EQ(stage.PositionGroupAt(-1), nullptr);
 }
 
 TEST(StageGrid, ContainsScansTheMemberCells)
@@ -285,6 +288,7 @@ TEST_F(StageMapTest, StageWithoutGroupsLoadsWithEveryGroupIndexAtZero)
     EXPECT_EQ(stage.victoryConditions[0].group, 0);
     EXPECT_EQ(stage.victoryConditions[0].secondGroup, 0);
     EXPECT_EQ(stage.enemyPlacements[0].aiActions[1].positionGroup, 0);
+    EXPECT_EQ(stage.PositionGroupAt(stage.deploymentGroup), nullptr);
 }
 
 TEST_F(StageMapTest, ConditionGroupOfASingleGroupStageIsZero)
