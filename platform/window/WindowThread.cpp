@@ -25,6 +25,7 @@ WindowThread::WindowThread(VisibleBox visibleBox) : visibleBox_(std::move(visibl
     queue_.BindToCurrentThread();
     queue_.SetHandler([this](const WindowMessage& message) { return Dispatch(message); });
     SetMessageBoxPresenter(this);
+    window_.SetPresenter(&presenter_);
 }
 
 WindowThread::~WindowThread()
