@@ -68,6 +68,9 @@ WorldMap Loaded(const WorldSpec& spec)
     return map;
 }
 
+// Loads report damaged files; the report goes into a fresh game folder.
+class WorldMapFile : public record_test::DatabaseTest {};
+
 TEST(WorldMapGrid, ResizeUsesTheBitLengthOfTheWidthLessOne)
 {
     struct Case {
@@ -113,7 +116,7 @@ TEST(WorldMapGrid, Defaults)
     EXPECT_EQ(map.templatePoints[0].stages.size(), 1u);
 }
 
-TEST(WorldMapFile, SmallMapIsTheSizeWorkedOutByHandAndReadsBack)
+TEST_F(WorldMapFile, SmallMapIsTheSizeWorkedOutByHandAndReadsBack)
 {
     WorldSpec spec;
     spec.points[0].name = platform::Sjis("むら");
@@ -126,7 +129,7 @@ TEST(WorldMapFile, SmallMapIsTheSizeWorkedOutByHandAndReadsBack)
     EXPECT_EQ(record_test::Hex(record_test::SavedFile(map)), record_test::Hex(bytes));
 }
 
-TEST(WorldMapFile, LoadClampsTheStartAndDropsPointsBeyondTheMap)
+TEST_F(WorldMapFile, LoadClampsTheStartAndDropsPointsBeyondTheMap)
 {
     WorldSpec spec;
     spec.startX = 30;
@@ -140,7 +143,7 @@ TEST(WorldMapFile, LoadClampsTheStartAndDropsPointsBeyondTheMap)
     EXPECT_EQ(map.points[1].x, 19);
 }
 
-TEST(WorldMapFile, EntryOfAnOldFileHasKindZeroAndItsOtherFieldsInOrder)
+TEST_F(WorldMapFile, EntryOfAnOldFileHasKindZeroAndItsOtherFieldsInOrder)
 {
     WorldSpec spec;
     spec.version = 95;
@@ -162,7 +165,7 @@ TEST(WorldMapFile, EntryOfAnOldFileHasKindZeroAndItsOtherFieldsInOrder)
     EXPECT_EQ(stage.comparison, 19);
 }
 
-TEST(WorldMapFile, FindPointAtGivesTheFirstOfTwoOnOneCell)
+TEST_F(WorldMapFile, FindPointAtGivesTheFirstOfTwoOnOneCell)
 {
     WorldSpec spec;
     spec.points = {{4, 4, "a"}, {4, 4, "b"}};
@@ -175,7 +178,7 @@ TEST(WorldMapFile, FindPointAtGivesTheFirstOfTwoOnOneCell)
     EXPECT_EQ(map.FindPointAtCursor(cursor), map.FindPointAt(4, 4));
 }
 
-TEST(WorldMapFile, GridThatDoesNotFitTogetherFailsToLoad)
+TEST_F(WorldMapFile, GridThatDoesNotFitTogetherFailsToLoad)
 {
     struct Case {
         const char* what;
@@ -207,7 +210,7 @@ TEST(WorldMapFile, GridThatDoesNotFitTogetherFailsToLoad)
     EXPECT_EQ(Loaded(stageRule).CellIndex(100, 100), 15 + (14 << 5));
 }
 
-TEST(WorldMapFile, TruncatedFileFails)
+TEST_F(WorldMapFile, TruncatedFileFails)
 {
     const std::string bytes = WorldFile(WorldSpec{});
     for (std::size_t cut : {std::size_t{8}, std::size_t{300}, std::size_t{2000}, bytes.size() - 1}) {
