@@ -203,6 +203,24 @@ TEST_F(GameDataTest, DamagedSaveLeavesTheGameInPlayAlone)
     EXPECT_EQ(CurrentProgress.money, 1234);
 }
 
+TEST_F(GameDataTest, PartyOfAnotherSizeIsFittedToSixtyFourSlots)
+{
+    StartSomeGame();
+    for (int32_t stored : {2, 70}) {
+        DataStream file = CreateDataBytes();
+        CurrentProgress.Save(*file);
+        file->WriteInt32(stored);
+        for (int32_t i = 0; i < stored; ++i)
+            PartyList[i == 0 ? 0 : 1].Save(*file);
+        WriteSlot(3, file->Bytes());
+        PartyList.clear();
+        ASSERT_EQ(LoadGame(3), 1) << stored;
+        ASSERT_EQ(PartyList.size(), static_cast<std::size_t>(kPartySlotCount)) << stored;
+        EXPECT_EQ(PartyList[0].name, "hero");
+        EXPECT_EQ(CountOccupiedUnits(PartyList), 1) << stored;
+    }
+}
+
 TEST_F(GameDataTest, ScanShowsAShortFileAsUnusedNotAsTheSlotBefore)
 {
     StartSomeGame();
