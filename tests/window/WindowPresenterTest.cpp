@@ -16,7 +16,6 @@ TEST(WindowPresenter, AFrameFromAWorkerIsShownAtTheWindowThreadsNextPump)
     ASSERT_TRUE(window.InitVideo(error)) << error;
     ASSERT_TRUE(window.Create(100, 100, 640, 480, error)) << error;
     WindowPresenter presenter(window);
-    window.SetPresenter(&presenter);
     MessageQueue queue;
     queue.BindToCurrentThread();
 
@@ -33,8 +32,6 @@ TEST(WindowPresenter, AFrameFromAWorkerIsShownAtTheWindowThreadsNextPump)
     EXPECT_EQ(presenter.FramesShown(), 1u);
     window.Pump(queue);
     EXPECT_EQ(presenter.FramesShown(), 1u) << "nothing new to show";
-    window.SetPresenter(nullptr);
-    presenter.Release();
 }
 
 TEST(WindowPresenter, CaptureSettingKeepsEveryNthFrameAsBmp)
