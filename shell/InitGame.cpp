@@ -1,7 +1,10 @@
 #include "shell/InitGame.h"
 
 #include "data/Database.h"
+#include "data/Event.h"
 #include "data/FriendUnit.h"
+#include "data/SaveFiles.h"
+#include "data/WorldMap.h"
 #include "media/input/InputState.h"
 #include "media/input/KeyConfig.h"
 #include "platform/CRandom.h"
@@ -95,7 +98,7 @@ bool RestorePlacement(bool direct3D)
     return TheWindowPlacement.maximised != 0;
 }
 
-bool LoadDatabaseTables(const StartupLayers& layers)
+bool LoadDatabaseTables()
 {
     if (LoadCatalogueFile(kLandDataPath, LandTable) != 1)
         return LoadFailed(kLandDataPath);
@@ -107,10 +110,10 @@ bool LoadDatabaseTables(const StartupLayers& layers)
         return LoadFailed(kClassDataPath);
     if (LoadFriendTemplatesFile(FriendTemplates) != 1)
         return LoadFailed(kFriendDataPath);
-    if (layers.loadWorldMap(kWorldMapDataPath) != 1)
-        return LoadFailed(kWorldMapDataPath);
-    if (layers.loadStartEvent(kStartEventDataPath) != 1)
-        return LoadFailed(kStartEventDataPath);
+    if (GameWorldMap.LoadFromFile(kWorldMapPath, 1) != 1)
+        return LoadFailed(kWorldMapPath);
+    if (StartEvent.LoadFromFile(kStartEventPath, 1) != 1)
+        return LoadFailed(kStartEventPath);
     return true;
 }
 
@@ -269,9 +272,9 @@ bool InitGame(int, const StartupLayers& layers)
         DefaultKeyConfig(&KeyConfiguration);
 
     // 27 to 29
-    if (!LoadDatabaseTables(layers))
+    if (!LoadDatabaseTables())
         return false;
-    layers.resetSaveSlots();
+    SaveSlotList.assign(kSaveSlotCount, SaveSlotInfo{});
 
     // 30
     TheMainWindow.SetTitle(GameSystem.gameTitle.c_str());

@@ -11,8 +11,6 @@ inline constexpr const char* kStandardFolders[] = {
     "bmp\\back", "bmp\\convert", "bmp\\plt", "wave", "wave\\SkillAndItem", "bgm",
 };
 
-inline constexpr const char* kWorldMapDataPath = "data\\database\\WorldMap.dat";
-inline constexpr const char* kStartEventDataPath = "data\\database\\StartEvent.dat";
 inline constexpr const char* kSystemIniPath = "System.ini";
 inline constexpr const char* kCustomKeyPath = "user_data\\CustomKey.dat";
 

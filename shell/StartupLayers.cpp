@@ -62,9 +62,6 @@ StartupLayers StandInStartupLayers()
     layers.initMusic = []() -> MusicControl* { return nullptr; };
     layers.releaseMusic = [] {};
     layers.scaleBattleSequences = [](double) {};
-    layers.loadWorldMap = [](const char*) { return 1; };
-    layers.loadStartEvent = [](const char*) { return 1; };
-    layers.resetSaveSlots = [] {};
     layers.desktopColourDepth = [] { return platform::DesktopColourDepth(); };
     return layers;
 }

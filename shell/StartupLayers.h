@@ -1,9 +1,9 @@
 #pragma once
-// What start-up and shut-down ask of the layers that are not part of the player yet: the graphics
-// layer, the fonts, sound effects and music, the battle's sequences, the world map, the start event
-// and the save slots. Each entry is one narrow call; StandInStartupLayers gives stand-ins that
-// succeed and do nothing, with a plain frame gate for pacing, until the real layer replaces them.
-// Tests put in failing ones (a Direct3D start that fails, a missing file).
+// What start-up and shut-down ask of the device layers: the graphics layer, the fonts, sound effects
+// and music, and the battle's sequences. Each entry is one narrow call. StandInStartupLayers gives
+// stand-ins that succeed and do nothing, with a plain frame gate for pacing; the player puts the
+// real layers in (GraphicsStartup, SoundStartup) and keeps the stand-ins where a layer is still to
+// come (the fonts, the battle). Tests put in failing ones (a Direct3D start that fails).
 #include "shell/Report.h"
 #include "shell/SceneManager.h"
 #include "shell/StartupSettings.h"
@@ -47,11 +47,6 @@ struct StartupLayers {
     std::function<void()> releaseMusic;
     // The battle's built-in sequences scaled to the frame rate (step 11).
     std::function<void(double frameScale)> scaleBattleSequences;
-    // The world map and the start event (step 28): 0 when the file cannot be loaded.
-    std::function<int(const char* path)> loadWorldMap;
-    std::function<int(const char* path)> loadStartEvent;
-    // 99 empty save slots (step 29).
-    std::function<void()> resetSaveSlots;
     // The desktop's colour depth (step 12).
     std::function<int()> desktopColourDepth;
 };

@@ -95,7 +95,8 @@ TEST_F(StartupProcessTest, FullScreenWritesNoPlacement)
 
 TEST_F(StartupProcessTest, EachMissingDatabaseFileEndsTheStartWithItsBoxAndACode)
 {
-    for (const char* file : {"System.dat", "Land.dat", "Skill.dat", "Item.dat", "Class.dat", "Friend.dat"}) {
+    for (const char* file :
+         {"System.dat", "Land.dat", "Skill.dat", "Item.dat", "Class.dat", "Friend.dat", "WorldMap.dat", "StartEvent.dat"}) {
         SCOPED_TRACE(file);
         const fs::path game = GameFolder();
         fs::remove(game / "data/database" / file);

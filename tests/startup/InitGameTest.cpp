@@ -6,6 +6,8 @@
 #include "shell/WindowPlacement.h"
 #include "tests/startup/StartupFixtures.h"
 
+#include <algorithm>
+
 using namespace startup_test;
 
 namespace {
@@ -331,6 +333,25 @@ TEST_F(InitGamePlacementTest, FullScreenLeavesTheWindowWhereItIs)
     native.position = {7, 7};
     ASSERT_TRUE(Start());
     EXPECT_EQ(native.position.x, 7);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InitGameTest, ADamagedFileOfTheDatabaseEndsTheStartLikeAMissingOne)
+{
+    for (const char* path : {"data\\database\\WorldMap.dat", "data\\database\\StartEvent.dat", "data\\database\\Item.dat"}) {
+        SCOPED_TRACE(path);
+        WriteGame();
+        std::string name = path;
+        std::replace(name.begin(), name.end(), '\\', '/');
+        folder.WriteFile(name, std::string("\xBB\x01\x00\x00\x08\x00\x00\x00\x05", 9));
+        platform::ResetCloseRequestForTesting();
+        EXPECT_FALSE(Start());
+        EXPECT_EQ(BoxTexts().back(), std::string("エラー\t") + path + " のロードに失敗！");
+        UnInitGame();
+    }
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // A small startable game folder written in the test's own temporary folder, the recorded boxes, and
 // start-up layers that count what was started and released and can be made to fail.
 #include "data/Database.h"
+#include "data/Event.h"
 #include "data/FriendUnit.h"
+#include "data/WorldMap.h"
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
@@ -58,9 +60,6 @@ protected:
         layers.releaseFonts = [this] { ++fontReleases; };
         layers.releaseSoundEffects = [this] { ++soundReleases; };
         layers.fullWidthGlyphCount = [] { return 7; };
-        // The world map and start event files must at least be there.
-        layers.loadWorldMap = [](const char* path) { return platform::GameFolder().ResolveFile(path) ? 1 : 0; };
-        layers.loadStartEvent = layers.loadWorldMap;
     }
     void TearDown() override
     {
@@ -91,8 +90,11 @@ protected:
         ASSERT_TRUE(file);
         SaveFriendTemplates(*file, friends);
         ASSERT_EQ(CloseDataFile(file), 1);
-        folder.WriteFile("data/database/WorldMap.dat", "stand-in");
-        folder.WriteFile("data/database/StartEvent.dat", "stand-in");
+        WorldMap map;
+        ASSERT_EQ(map.SaveToFile(kWorldMapPath), 1);
+        Event start;
+        start.pages.resize(1);
+        ASSERT_EQ(start.SaveToFile(kStartEventPath), 1);
         folder.WriteFile("user_data/.keep", "");
         WriteIni("Exit\n");
         platform::GameFolder().Invalidate();
