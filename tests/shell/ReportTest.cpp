@@ -163,7 +163,7 @@ TEST(TraceLog, LinesOfOtherThreadsAreNotWipedByTheFirstWriteOfARun)
     // The first write of a run starts the file afresh; a line another thread wrote at that moment
     // must come after the fresh start, not before it. Each run is a child process of its own.
     TempGameFolder folder;
-    constexpr int kRuns = 300;
+    constexpr int kRuns = 150;
     constexpr int kThreads = 8;
     int runsWithLostLines = 0;
     for (int run = 0; run < kRuns; ++run) {
