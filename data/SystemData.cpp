@@ -63,6 +63,13 @@ void GrowTo(Vector<Entry>& list, std::size_t length)
         list.resize(length);
 }
 
+// The "System.ini" keys in slot order with their default values.
+const struct {
+    const char* key;
+    int32_t value;
+} kDefaultKeys[kIniSlotCount] = {{"Direct3D", 0}, {"Bgm", 1},       {"SeVolume", 0}, {"WindowMode", 1},
+                                 {"Bpp", 0},      {"FrameRate", 60}, {"VSync", 2},    {"TestMode", 1}};
+
 } // namespace
 
 SystemData::SystemData()
@@ -165,11 +172,6 @@ void SystemData::SetDefaults()
     GrowTo(itemKinds, 1);
 
     iniKeys.resize(kIniSlotCount);
-    static const struct {
-        const char* key;
-        int32_t value;
-    } kDefaultKeys[kIniSlotCount] = {{"Direct3D", 0}, {"Bgm", 1},       {"SeVolume", 0}, {"WindowMode", 1},
-                                     {"Bpp", 0},      {"FrameRate", 60}, {"VSync", 2},    {"TestMode", 1}};
     for (int i = 0; i < kIniSlotCount; ++i)
         iniKeys[i].Set(kDefaultKeys[i].key, kDefaultKeys[i].value);
 }
@@ -252,6 +254,12 @@ void SystemData::ApplyFixUps(int32_t version)
     GrowTo(attributes, 1);
     GrowTo(skillKinds, 1);
     GrowTo(itemKinds, 1);
+    // Start-up reads a default from each of the eight slots: slots a short key list lacks take
+    // their standard row.
+    for (int i = static_cast<int>(iniKeys.size()); i < kIniSlotCount; ++i) {
+        iniKeys.emplace_back();
+        iniKeys[i].Set(kDefaultKeys[i].key, kDefaultKeys[i].value);
+    }
 }
 
 bool SystemData::Save(DataFile& file)

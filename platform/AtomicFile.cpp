@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -75,10 +76,18 @@ bool AtomicFileWriter::Commit()
         std::filesystem::rename(temporary_, target_, error);
         done = !error;
     }
-    if (done)
+    if (done) {
         temporary_.clear();
-    else
+        // The rename itself must reach the disk too, or a crash could bring the old file back.
+        const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
+        const int folderDescriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderDescriptor >= 0) {
+            fsync(folderDescriptor);
+            close(folderDescriptor);
+        }
+    } else {
         Discard();
+    }
     ok_ = done;
     return done;
 }

@@ -16,6 +16,26 @@ using std::uint8_t;
 
 int64_t Clamp64(int64_t v, int64_t lo, int64_t hi) { return std::min(std::max(v, lo), hi); }
 
+// Runs op(i) for i in [0, n) in blocks of 16: fixed-length inner loops are what the vectoriser
+// takes at the default optimisation level.
+template <class Op>
+inline void Blocks(int n, Op op)
+{
+    int i = 0;
+    for (; i + 16 <= n; i += 16)
+        for (int k = 0; k < 16; ++k)
+            op(i + k);
+    for (; i < n; ++i)
+        op(i);
+}
+
+// 32-bit formats share one layout (the X byte of X8R8G8B8 is the alpha byte of A8R8G8B8), so
+// copies between them need no conversion.
+bool SameLayout(PixelFormat a, PixelFormat b)
+{
+    return a == b || (BytesPerPixel(a) == 4 && BytesPerPixel(b) == 4);
+}
+
 // The work of one clipped equal-size copy.
 struct CopySpan {
     int dx, dy, sx, sy, w, h;
@@ -37,25 +57,85 @@ void ForRows(PixelSurface& dst, const PixelSurface& src, const CopySpan& s, RowO
         op(dst.Row<Pixel>(s.dy + j) + s.dx, src.Row<Pixel>(s.sy + j) + s.sx, s.w);
 }
 
+// Row loops over distinct rows (the callers copy a surface onto itself through a copy), so the
+// pointers are declared unaliased and the loops vectorise.
+template <class Pixel>
+inline Pixel Select(Pixel take, Pixel v, Pixel o)
+{
+    return static_cast<Pixel>((v & take) | (o & static_cast<Pixel>(~take)));
+}
+
+// 16 bytes of pixels at a time in the compiler's vector types (the auto-vectoriser's default cost
+// model leaves these selects scalar), then the rest one by one. keep(v) is all ones where the
+// destination stays.
+template <class Pixel, class KeepVector, class KeepScalar>
+inline void SelectRow(Pixel* __restrict d, const Pixel* __restrict p, int w, KeepVector keepVector, KeepScalar keepScalar)
+{
+    typedef Pixel Vector __attribute__((vector_size(16)));
+    constexpr int n = static_cast<int>(16 / sizeof(Pixel));
+    int i = 0;
+    for (; i + n <= w; i += n) {
+        Vector v, o;
+        std::memcpy(&v, p + i, 16);
+        std::memcpy(&o, d + i, 16);
+        const auto keep = reinterpret_cast<Vector>(keepVector(v));
+        const Vector out = (o & keep) | (v & ~keep);
+        std::memcpy(d + i, &out, 16);
+    }
+    for (; i < w; ++i)
+        d[i] = keepScalar(p[i]) ? d[i] : p[i];
+}
+
+template <class Pixel>
+void KeyedRow(Pixel* __restrict d, const Pixel* __restrict p, int w, Pixel m, Pixel k)
+{
+    SelectRow<Pixel>(
+        d, p, w, [m, k](auto v) { return (v & m) == k; },
+        [m, k](Pixel v) { return static_cast<Pixel>(v & m) == k; });
+}
+
+template <class Pixel>
+void AlphaKeyedRow(Pixel* __restrict d, const Pixel* __restrict p, int w, Pixel b)
+{
+    SelectRow<Pixel>(
+        d, p, w, [b](auto v) { return (v & b) == 0; }, [b](Pixel v) { return static_cast<Pixel>(v & b) == 0; });
+}
+
+// A1R5G5B5 texels onto R5G6B5, texels with none of bits left out, eight at a time.
+void Row1555To565(uint16_t* __restrict d, const uint16_t* __restrict p, int w, uint16_t bits)
+{
+    typedef uint16_t Vector __attribute__((vector_size(16)));
+    const auto convert = [](auto v) {
+        const auto g = (v >> 5) & 31;
+        return ((v & 0x7C00) << 1) | (((g << 1) | (g >> 4)) << 5) | (v & 31);
+    };
+    int i = 0;
+    for (; i + 8 <= w; i += 8) {
+        Vector v, o;
+        std::memcpy(&v, p + i, 16);
+        std::memcpy(&o, d + i, 16);
+        const auto keep = reinterpret_cast<Vector>((v & bits) == 0);
+        const Vector out = (o & keep) | (static_cast<Vector>(convert(v)) & ~keep);
+        std::memcpy(d + i, &out, 16);
+    }
+    for (; i < w; ++i)
+        if (p[i] & bits)
+            d[i] = static_cast<uint16_t>(convert(static_cast<uint32_t>(p[i])));
+}
+
 template <class Pixel>
 void KeyedRows(PixelSurface& dst, const PixelSurface& src, const CopySpan& s, uint32_t mask, uint32_t key)
 {
     const auto m = static_cast<Pixel>(mask);
     const auto k = static_cast<Pixel>(key & mask);
-    ForRows<Pixel>(dst, src, s, [m, k](Pixel* d, const Pixel* p, int w) {
-        for (int i = 0; i < w; ++i)
-            d[i] = (static_cast<Pixel>(p[i] & m) == k) ? d[i] : p[i];
-    });
+    ForRows<Pixel>(dst, src, s, [m, k](Pixel* d, const Pixel* p, int w) { KeyedRow<Pixel>(d, p, w, m, k); });
 }
 
 template <class Pixel>
 void AlphaKeyedRows(PixelSurface& dst, const PixelSurface& src, const CopySpan& s, uint32_t bits)
 {
     const auto b = static_cast<Pixel>(bits);
-    ForRows<Pixel>(dst, src, s, [b](Pixel* d, const Pixel* p, int w) {
-        for (int i = 0; i < w; ++i)
-            d[i] = (p[i] & b) ? p[i] : d[i];
-    });
+    ForRows<Pixel>(dst, src, s, [b](Pixel* d, const Pixel* p, int w) { AlphaKeyedRow<Pixel>(d, p, w, b); });
 }
 
 constexpr uint32_t BlendChannel(uint32_t s, uint32_t d, uint32_t a) { return (s * a + d * (255 - a) + 127) / 255; }
@@ -202,8 +282,17 @@ Rect Fill(PixelSurface& dst, const Rect& r, uint32_t pixel)
     for (int y = c.y; y < c.y + c.h; ++y) {
         switch (dst.BytesPerPixel()) {
         case 1: std::memset(dst.Row<uint8_t>(y) + c.x, static_cast<int>(pixel & 0xFF), static_cast<std::size_t>(c.w)); break;
-        case 2: std::fill_n(dst.Row<uint16_t>(y) + c.x, c.w, static_cast<uint16_t>(pixel)); break;
-        default: std::fill_n(dst.Row<uint32_t>(y) + c.x, c.w, pixel); break;
+        case 2: {
+            uint16_t* d = dst.Row<uint16_t>(y) + c.x;
+            const auto v = static_cast<uint16_t>(pixel);
+            Blocks(c.w, [&](int i) { d[i] = v; });
+            break;
+        }
+        default: {
+            uint32_t* d = dst.Row<uint32_t>(y) + c.x;
+            Blocks(c.w, [&](int i) { d[i] = pixel; });
+            break;
+        }
         }
     }
     return c;
@@ -212,7 +301,7 @@ Rect Fill(PixelSurface& dst, const Rect& r, uint32_t pixel)
 Rect Copy(PixelSurface& dst, int dx, int dy, const PixelSurface& src, const Rect& from)
 {
     CopySpan s{};
-    if (dst.Format() != src.Format() || !ClipSpan(dst, dx, dy, src, from, s))
+    if (!SameLayout(dst.Format(), src.Format()) || !ClipSpan(dst, dx, dy, src, from, s))
         return {};
     const auto rowBytes = static_cast<std::size_t>(s.w) * static_cast<std::size_t>(src.BytesPerPixel());
     const bool same = &dst == &src;
@@ -227,8 +316,12 @@ Rect Copy(PixelSurface& dst, int dx, int dy, const PixelSurface& src, const Rect
 
 Rect CopyKeyed(PixelSurface& dst, int dx, int dy, const PixelSurface& src, const Rect& from, uint32_t key)
 {
+    if (&dst == &src) {
+        const PixelSurface copy = src;
+        return CopyKeyed(dst, dx, dy, copy, from, key);
+    }
     CopySpan s{};
-    if (dst.Format() != src.Format() || !ClipSpan(dst, dx, dy, src, from, s))
+    if (!SameLayout(dst.Format(), src.Format()) || !ClipSpan(dst, dx, dy, src, from, s))
         return {};
     const uint32_t mask = ColourBitsMask(src.Format());
     switch (src.BytesPerPixel()) {
@@ -241,8 +334,12 @@ Rect CopyKeyed(PixelSurface& dst, int dx, int dy, const PixelSurface& src, const
 
 Rect CopyAlphaKeyed(PixelSurface& dst, int dx, int dy, const PixelSurface& src, const Rect& from, uint32_t skipUnlessAny)
 {
+    if (&dst == &src) {
+        const PixelSurface copy = src;
+        return CopyAlphaKeyed(dst, dx, dy, copy, from, skipUnlessAny);
+    }
     CopySpan s{};
-    if (dst.Format() != src.Format() || !ClipSpan(dst, dx, dy, src, from, s))
+    if (!SameLayout(dst.Format(), src.Format()) || !ClipSpan(dst, dx, dy, src, from, s))
         return {};
     switch (src.BytesPerPixel()) {
     case 1: AlphaKeyedRows<uint8_t>(dst, src, s, skipUnlessAny); break;
@@ -302,7 +399,7 @@ Rect BlendCopy(PixelSurface& dst, int dx, int dy, const PixelSurface& src, const
 
 Rect Stretch(PixelSurface& dst, const Rect& to, const PixelSurface& src, const Rect& from, const StretchOptions& options)
 {
-    if (dst.Format() != src.Format() || from.w <= 0 || from.h <= 0)
+    if (!SameLayout(dst.Format(), src.Format()) || from.w <= 0 || from.h <= 0)
         return {};
     const Rect visible = Intersect(to, dst.Width(), dst.Height());
     if (visible.Empty())
@@ -321,7 +418,7 @@ Rect Stretch(PixelSurface& dst, const Rect& to, const PixelSurface& src, const R
 
 Rect ConvertCopy(PixelSurface& dst, int dx, int dy, const PixelSurface& src, const Rect& from, const uint32_t* palette256)
 {
-    if (dst.Format() == src.Format())
+    if (SameLayout(dst.Format(), src.Format()))
         return Copy(dst, dx, dy, src, from);
     if (dst.Format() == PixelFormat::I8 || (src.Format() == PixelFormat::I8 && palette256 == nullptr))
         return {};
@@ -332,6 +429,32 @@ Rect ConvertCopy(PixelSurface& dst, int dx, int dy, const PixelSurface& src, con
         ConvertRows<uint16_t>(dst, src, s, palette256);
     else
         ConvertRows<uint32_t>(dst, src, s, palette256);
+    return Touched(s);
+}
+
+Rect ConvertCopyAlphaKeyed(PixelSurface& dst, int dx, int dy, const PixelSurface& src, const Rect& from, uint32_t skipUnlessAny)
+{
+    if (SameLayout(dst.Format(), src.Format()))
+        return CopyAlphaKeyed(dst, dx, dy, src, from, skipUnlessAny);
+    CopySpan s{};
+    if (dst.Format() == PixelFormat::I8 || src.Format() == PixelFormat::I8 || !ClipSpan(dst, dx, dy, src, from, s))
+        return {};
+    const PixelFormat to = dst.Format();
+    const PixelFormat fromFormat = src.Format();
+    for (int j = 0; j < s.h; ++j) {
+        if (fromFormat == PixelFormat::A1R5G5B5 && to == PixelFormat::R5G6B5) {
+            // The common pair (16-bit textures on a full-screen back buffer) without the detour
+            // through 8 bits: green 5 -> 8 -> 6 bits is (g << 1) | (g >> 4).
+            Row1555To565(dst.Row<uint16_t>(s.dy + j) + s.dx, src.Row<uint16_t>(s.sy + j) + s.sx, s.w,
+                         static_cast<uint16_t>(skipUnlessAny));
+            continue;
+        }
+        for (int i = 0; i < s.w; ++i) {
+            const uint32_t v = src.At(s.sx + i, s.sy + j);
+            if ((v & skipUnlessAny) != 0)
+                dst.Set(s.dx + i, s.dy + j, ArgbToPixel(to, PixelToArgb(fromFormat, v)));
+        }
+    }
     return Touched(s);
 }
 

@@ -60,4 +60,9 @@ Rect ConvertCopy(PixelSurface& dst, int dx, int dy, const PixelSurface& src, con
 Rect ConvertCopy(PixelSurface& dst, int dx, int dy, const PixelSurface& src, const Rect& from,
                  const Palette256& palette);
 
+// As ConvertCopy between direct-colour formats, leaving out source pixels with none of the bits
+// of skipUnlessAny set (alpha-0 texels drawn onto a target of another format).
+Rect ConvertCopyAlphaKeyed(PixelSurface& dst, int dx, int dy, const PixelSurface& src, const Rect& from,
+                           std::uint32_t skipUnlessAny);
+
 } // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/input/KeyTable.h"
 #include "platform/input/SdlKeys.h"
 #include "platform/window/TerminationSignals.h"
+#include "platform/window/WindowPresenter.h"
 #include "platform/window/WindowMessages.h"
 
 #include <SDL.h>
@@ -171,6 +172,8 @@ bool SdlWindow::Create(int x, int y, int width, int height, std::string& error)
 
 void SdlWindow::Destroy()
 {
+    if (presenter_ != nullptr)
+        presenter_->Release();
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -277,6 +280,8 @@ void SdlWindow::Pump(MessageQueue& queue)
             ReleaseAllKeys(); // a key released while another window has focus must not stay held
         TranslateEvent(event, [&](const WindowMessage& message) { queue.Post(message); });
     }
+    if (presenter_ != nullptr && window_ != nullptr)
+        presenter_->ShowPendingFrame();
 }
 
 void SdlWindow::WaitForEvents(int timeoutMs)

@@ -15,6 +15,8 @@ struct SDL_Window;
 
 namespace platform {
 
+class WindowPresenter;
+
 // The input layer watches the raw events on the window thread to keep its key table.
 void SetRawEventObserver(std::function<void(const SDL_Event&)> observer);
 
@@ -41,6 +43,8 @@ public:
     void Show(MessageQueue& queue);
     void SetTitle(std::string_view cp932Title);
     void SetMinMaxClientSize(int minWidth, int minHeight, int maxWidth, int maxHeight);
+    // The presenter whose handed-over frames each pump shows.
+    void SetPresenter(WindowPresenter* presenter) { presenter_ = presenter; }
 
     // NativeWindow
     void SetPosition(int x, int y) override;
@@ -61,6 +65,7 @@ private:
     std::atomic<bool> videoReady_{false};
     SDL_Window* window_ = nullptr;
     unsigned wakeEvent_ = 0;
+    WindowPresenter* presenter_ = nullptr;
 };
 
 // The window messages an SDL event stands for (none for most events). Exposed for the tests.

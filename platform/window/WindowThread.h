@@ -5,6 +5,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/messages/MessageQueue.h"
 #include "platform/window/SdlWindow.h"
+#include "platform/window/WindowPresenter.h"
 
 #include <functional>
 #include <string>
@@ -25,6 +26,8 @@ public:
 
     [[nodiscard]] MessageQueue& Queue() { return queue_; }
     [[nodiscard]] SdlWindow& Window() { return window_; }
+    // Where the presenting worker hands its frames (the graphics layer's frame sink).
+    [[nodiscard]] WindowPresenter& Presenter() { return presenter_; }
 
     // The procedure for every message of the window (sent ones included).
     void SetWindowProcedure(MessageHandler procedure);
@@ -46,6 +49,7 @@ private:
 
     MessageQueue queue_;
     SdlWindow window_;
+    WindowPresenter presenter_{window_};
     MessageHandler procedure_;
     VisibleBox visibleBox_;
 };

@@ -90,6 +90,28 @@ TEST_F(CatalogueTest, FieldCountsOfTheCurrentVersion)
     EXPECT_EQ(record_test::BodyAtVersion(*std::make_unique<ItemRecord>(), 443).size(), 116u);
 }
 
+TEST_F(CatalogueTest, DescriptorsStoredByEachVersion)
+{
+    // Versions on both sides of every gate, with the number of blocks such a file holds.
+    struct Case {
+        int32_t version;
+        std::size_t land, item, skill;
+    };
+    const Case cases[] = {{70, 7, 12, 20}, {81, 7, 12, 20}, {82, 8, 13, 20}, {95, 8, 13, 20},
+                          {96, 8, 13, 21}, {98, 8, 13, 21}, {99, 8, 14, 21}, {443, 8, 14, 21}};
+    LandRecord land;
+    ItemRecord item;
+    SkillRecord skill;
+    for (const Case& c : cases) {
+        land.RegisterFields(c.version);
+        item.RegisterFields(c.version);
+        skill.RegisterFields(c.version);
+        EXPECT_EQ(land.Fields().size(), c.land) << c.version;
+        EXPECT_EQ(item.Fields().size(), c.item) << c.version;
+        EXPECT_EQ(skill.Fields().size(), c.skill) << c.version;
+    }
+}
+
 TEST_F(CatalogueTest, OldItemFilesGetTheStackLimitAndOldSkillFilesTheIntegerDrop)
 {
     ItemRecord item;
@@ -97,12 +119,20 @@ TEST_F(CatalogueTest, OldItemFilesGetTheStackLimitAndOldSkillFilesTheIntegerDrop
     item.valuesArePercent = 1;
     item.hit = 70;
     Bytes items;
-    items.Ints({98, 2}).Raw(record_test::BodyAtVersion(item, 98)).Raw(record_test::BodyAtVersion(item, 81));
+    items.Ints({98, 1}).Raw(record_test::BodyAtVersion(item, 98));
     Vector<ItemRecord> itemTable;
     ASSERT_TRUE(LoadList(items, itemTable));
     EXPECT_EQ(itemTable[0].stackLimit, 99);
     EXPECT_EQ(itemTable[0].valuesArePercent, 1);
     EXPECT_EQ(itemTable[0].hit, 70);
+
+    Bytes oldItems;
+    oldItems.Ints({81, 1}).Raw(record_test::BodyAtVersion(item, 81));
+    Vector<ItemRecord> oldItemTable;
+    ASSERT_TRUE(LoadList(oldItems, oldItemTable));
+    EXPECT_EQ(oldItemTable[0].stackLimit, 99);
+    EXPECT_EQ(oldItemTable[0].valuesArePercent, 0);
+    EXPECT_EQ(oldItemTable[0].hit, 70);
 
     SkillRecord skill;
     skill.learnLevelDropOld = 2;

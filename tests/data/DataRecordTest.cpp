@@ -242,6 +242,26 @@ TEST_F(DataRecordTest, CarriageReturnsAreRemovedFromTheRootOnly)
     EXPECT_EQ(loaded.attributes[0].name, "c\r\nd");
 }
 
+TEST_F(DataRecordTest, EveryShortenedFileFailsToLoad)
+{
+    NoteRecord note;
+    note.number = 9;
+    note.text = "abc";
+    note.attributes.resize(2);
+    note.attributes[1].name = "fire";
+    const std::string whole = record_test::SavedFile(note);
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+        folder_.WriteFile("note.dat", whole.substr(0, length));
+        platform::GameFolder().Invalidate();
+        NoteRecord loaded;
+        EXPECT_EQ(loaded.LoadFromFile("note.dat", 1), 0) << length << " of " << whole.size() << " bytes";
+    }
+    folder_.WriteFile("note.dat", whole);
+    NoteRecord loaded;
+    EXPECT_EQ(loaded.LoadFromFile("note.dat", 1), 1);
+    EXPECT_EQ(loaded.attributes[1].name, "fire");
+}
+
 TEST_F(DataRecordTest, CopyFromGivesEqualValuesAndIndependentStrings)
 {
     LandRecord source;

@@ -4,6 +4,7 @@
 
 #include "platform/Cp932.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -54,6 +55,22 @@ TEST_F(DemoGameTest, DatabaseLoadsCompletely)
     for (const ItemRecord& item : ItemTable)
         EXPECT_LT(static_cast<std::size_t>(item.kindIndex), GameSystem.itemKinds.size());
     EXPECT_EQ(ReportLines(), 0) << ReportText();
+}
+
+TEST_F(DemoGameTest, AFileCutShortFailsTheDatabase)
+{
+    for (const char* path : {kSystemDataPath, kLandDataPath, kSkillDataPath, kItemDataPath, kClassDataPath}) {
+        std::string file = path;
+        std::replace(file.begin(), file.end(), '\\', '/');
+        const std::string whole = folder_.ReadFile(file);
+        folder_.WriteFile(file, whole.substr(0, whole.size() - 1));
+        platform::GameFolder().Invalidate();
+        std::string failed;
+        EXPECT_EQ(LoadDatabase(&failed), 0) << path;
+        EXPECT_EQ(failed, path);
+        folder_.WriteFile(file, whole);
+        platform::GameFolder().Invalidate();
+    }
 }
 
 TEST_F(DemoGameTest, SavingTheLoadedDatabaseGivesTheSameFiles)

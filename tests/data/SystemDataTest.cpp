@@ -120,6 +120,25 @@ TEST_F(SystemDataTest, Version70FileIsFittedToTheCurrentMenus)
     EXPECT_EQ(system.enemyStatPercent[4], 100); // not stored before 91
 }
 
+TEST_F(SystemDataTest, DescriptorsAndStringsStoredByEachVersion)
+{
+    // Versions on both sides of every gate, with the blocks and strings such a file holds.
+    struct Case {
+        int32_t version;
+        std::size_t fields, strings;
+    };
+    const Case cases[] = {{70, 17, 1},  {73, 17, 1},  {74, 21, 1},  {75, 21, 1},  {76, 22, 1},  {77, 28, 5},
+                          {79, 28, 5},  {80, 30, 5},  {83, 30, 5},  {84, 31, 5},  {87, 31, 5},  {88, 35, 5},
+                          {90, 35, 5},  {91, 37, 5},  {100, 37, 5}, {101, 38, 5}, {103, 38, 5}, {104, 40, 5},
+                          {320, 40, 5}, {321, 41, 5}, {322, 42, 5}, {324, 42, 5}, {325, 43, 5}, {443, 43, 5}};
+    SystemData system;
+    for (const Case& c : cases) {
+        system.RegisterFields(c.version);
+        EXPECT_EQ(system.Fields().size(), c.fields) << c.version;
+        EXPECT_EQ(system.Strings().size(), c.strings) << c.version;
+    }
+}
+
 TEST_F(SystemDataTest, EachGateIsHonoured)
 {
     SystemData source;
@@ -208,6 +227,24 @@ TEST_F(SystemDataTest, ShortListsOfACurrentFileAreGrown)
     EXPECT_EQ(Flags(system.battleCommands), std::vector<int32_t>(4, 1));
     EXPECT_EQ(system.attributes.size(), 1u);
     EXPECT_EQ(system.itemKinds.size(), 1u);
+}
+
+TEST_F(SystemDataTest, ShortKeyListTakesTheStandardRowsForTheMissingSlots)
+{
+    SystemData source;
+    source.iniKeys.resize(3);
+    source.iniKeys[1].Set("Music", 0);
+    SystemData system;
+    ASSERT_TRUE(record_test::LoadedFile(system, SystemFileAtVersion(source, 443)));
+    ASSERT_EQ(system.iniKeys.size(), 8u);
+    EXPECT_EQ(system.iniKeys[1].keyName, "Music");
+    EXPECT_EQ(system.iniKeys[5].keyName, "FrameRate");
+    int slots[kIniSlotCount] = {};
+    SetIniDefaults(slots, system.IniKeyRefs());
+    EXPECT_EQ(slots[kIniBgm], 0);
+    EXPECT_EQ(slots[kIniFrameRate], 60);
+    EXPECT_EQ(slots[kIniTestMode], 1);
+    EXPECT_FALSE(platform::CloseWasRequested()) << ReportText();
 }
 
 TEST_F(SystemDataTest, TitleLosesCarriageReturnsButListNamesKeepThem)

@@ -282,3 +282,27 @@ TEST(PixelSurface, RowsArePaddedAndAbsurdSizesAreEmpty)
 
 } // namespace
 } // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(PixelKernels, SixteenBitTexelsOntoA565TargetMatchTheConversionThroughEightBits)
+{
+    // Every 1555 value once, in rows of 256 (the vector loop and its scalar tail both run).
+    PixelSurface src(256, 256, PixelFormat::A1R5G5B5);
+    for (int v = 0; v < 65536; ++v)
+        src.Set(v % 256, v / 256, static_cast<std::uint32_t>(v));
+    PixelSurface dst(260, 256, PixelFormat::R5G6B5);
+    Fill(dst, dst.Bounds(), 0x1234);
+    ConvertCopyAlphaKeyed(dst, 3, 0, src, {0, 0, 256, 256}, AlphaMask(PixelFormat::A1R5G5B5));
+    for (int v = 0; v < 65536; ++v) {
+        const std::uint32_t want =
+            (v & 0x8000) ? ArgbToPixel(PixelFormat::R5G6B5, PixelToArgb(PixelFormat::A1R5G5B5, static_cast<std::uint32_t>(v))) : 0x1234u;
+        ASSERT_EQ(dst.At(3 + v % 256, v / 256), want) << v;
+    }
+    EXPECT_EQ(dst.At(0, 0), 0x1234u);
+    ASSERT_TRUE(PaddingUntouched(dst));
+}
+
+} // namespace
+} // namespace platform

@@ -25,6 +25,8 @@ bool WriteTerrains();     // data\database\Land.dat
 bool WriteSkills();       // data\database\Skill.dat
 bool WriteItems();        // data\database\Item.dat
 bool WriteClasses();      // data\database\Class.dat
+bool WriteSheets();       // every bitmap sheet under bmp
+bool WriteSounds();       // the eleven sound effects under wave and the tunes under bgm
 
 // Numbers the catalogues agree on.
 enum Attribute : int { kAttrNone = 0, kAttrFire = 1, kAttrWater = 2, kAttrWind = 3, kAttributeCount = 4 };

@@ -1,6 +1,8 @@
 // Writes the demo game folder: the game of our own that the player is shown and tested with.
 //   make-demo-game <folder>
 #include "tools/make-demo-game/DemoGame.h"
+#include "tools/make-demo-game/DemoStory.h"
+#include "tools/make-demo-game/DemoUnits.h"
 
 #include "platform/GamePath.h"
 
@@ -18,6 +20,9 @@ struct ContentWriter {
 constexpr ContentWriter kWriters[] = {
     {"system data", demo::WriteSystemData}, {"terrains", demo::WriteTerrains}, {"skills", demo::WriteSkills},
     {"items", demo::WriteItems},            {"classes", demo::WriteClasses},
+    {"units", demo::WriteUnits},
+    {"world map", demo::WriteWorldMap}, {"start event", demo::WriteStartEvent}, {"stages", demo::WriteStages},
+    {"bitmap sheets", demo::WriteSheets},   {"sounds and music", demo::WriteSounds},
 };
 
 constexpr const char* kFolders[] = {"data", "data\\database", "data\\stg"};

@@ -1,0 +1,127 @@
+#pragma once
+// An enemy: a unit of the enemy side with its behaviour on the map (AI action entries) and in
+// battle (command rules with conditions); the templates of "data\database\Enemy.dat", the
+// placements of a stage, and the creation of a stage's enemies from both.
+#include "data/Unit.h"
+
+#include <functional>
+
+inline constexpr const char* kEnemyDataPath = "data\\database\\Enemy.dat";
+
+enum CommandRuleKind : int32_t { kRuleAttack = 0, kRuleSkill = 1, kRuleQuick = 2 }; // "攻撃" "スキル" "クイック"
+enum ConditionSide : int32_t { kConditionSelf = 0, kConditionOpponent = 1 };       // "自分" "相手"
+// 0 to 8 the stats in StatKind order, then:
+enum ConditionVariable : int32_t {
+    kConditionClass = 9,          // "クラス"
+    kConditionLevel = 10,         // "レベル"
+    kConditionTurn = 11,          // "ターン"
+    kConditionTurnsLeft = 12,     // "残りターン数"
+    kConditionTime = 13,          // "時間"
+    kConditionTerrain = 14,       // "地形"
+};
+enum AIRange : int32_t { kRangeWholeMap = 0, kRangeActionRange = 1, kRangeSelfAndNeighbours = 2 };
+enum AIBehaviour : int32_t { kBehaviourWait = 0, kBehaviourFight = 1, kBehaviourHeal = 2 };
+// AITarget 0 to 8: see AITargetName.
+
+// The display names (CP932) of the enumerations; "" past the end of a table.
+[[nodiscard]] const char* CommandRuleKindName(int32_t value);
+[[nodiscard]] const char* ConditionSideName(int32_t value);
+[[nodiscard]] const char* ConditionVariableName(int32_t value);
+[[nodiscard]] const char* AIRangeName(int32_t value);
+[[nodiscard]] const char* AITargetName(int32_t value);
+[[nodiscard]] const char* AIBehaviourName(int32_t value);
+
+class ConditionRecord : public DataRecord {
+public:
+    ConditionRecord() { RegisterFields(CurrentDataVersion); }
+    void RegisterFields(int32_t version) override;
+
+    int32_t side = kConditionSelf;
+    int32_t variable = 0;
+    int32_t operand = 0;    // the right operand
+    int32_t comparison = 0; // a Comparison code
+    int32_t percent = 0;    // 1: a stat or the time as a percentage of its maximum
+};
+
+class BattleCommandRule : public DataRecord {
+public:
+    BattleCommandRule() { RegisterFields(CurrentDataVersion); }
+    BattleCommandRule(int32_t ruleKind, int32_t skill, int32_t rulePriority, int32_t ruleWeight);
+    void RegisterFields(int32_t version) override;
+    bool Load(DataFile& file) override;
+    bool Save(DataFile& file) override;
+    // Attack, skill 1, priority 1, weight 10, no conditions.
+    void SetDefaults();
+
+    int32_t kind = kRuleAttack;
+    int32_t skillId = 1; // used by skill and quick rules
+    int32_t priority = 1;
+    int32_t weight = 10;
+    Vector<ConditionRecord> conditions; // all must hold
+};
+
+class PositionGroup; // a stage's group of destination cells
+
+class AIActionEntry : public DataRecord {
+public:
+    AIActionEntry() { RegisterFields(CurrentDataVersion); }
+    void RegisterFields(int32_t version) override;
+    // A skill outside the table and a group outside the stage's groups become 0.
+    void Validate(std::size_t positionGroupCount);
+
+    int32_t range = kRangeWholeMap;
+    int32_t target = 0;
+    int32_t behaviour = kBehaviourWait;
+    int32_t skillId = 0; // used by the heal behaviour
+    int32_t positionGroup = 0;
+    const PositionGroup* positionGroupLink = nullptr; // run time only
+};
+
+class EnemyPlacement : public DataRecord {
+public:
+    EnemyPlacement() { RegisterFields(CurrentDataVersion); }
+    void RegisterFields(int32_t version) override;
+    // The body, then the AI actions, validated against the stage's group count.
+    bool Load(DataFile& file, std::size_t positionGroupCount);
+    bool Save(DataFile& file, std::size_t positionGroupCount);
+    void Reset();
+    void ValidateEntries(std::size_t positionGroupCount);
+
+    int32_t enemyId = 0; // 0 places nothing
+    int32_t x = -1;
+    int32_t y = -1;
+    int32_t enemyGroup = 0;
+    Vector<AIActionEntry> aiActions; // replaces the template's list
+};
+
+class EnemyUnit : public Unit {
+public:
+    EnemyUnit();
+    void RegisterFields(int32_t version) override;
+    bool Load(DataFile& file) override;
+    bool Save(DataFile& file) override;
+    // The reset state of a template (slot Reset).
+    void Reset() override { Init(); }
+    void Init();
+    void Regenerate() override;
+    // The unit's checks, and the skill ids of its rules against the skill table.
+    void Validate();
+    [[nodiscard]] int HasUsableMagicAttack() const;
+
+    Vector<AIActionEntry> aiActions;
+    Vector<BattleCommandRule> battleCommands;
+};
+
+// Reads the count and the templates of an open "Enemy.dat"; false when the file is damaged or
+// holds no record (reported).
+bool LoadEnemyList(DataFile& file, Vector<EnemyUnit>& templates);
+void SaveEnemyList(DataFile& file, Vector<EnemyUnit>& templates);
+
+// The stage's group at an index, null when there is none there.
+using PositionGroupLookup = std::function<const PositionGroup*(int32_t index)>;
+
+// Creates the stage's enemies from "Enemy.dat" and the placements, in placement order, and points
+// at each. 0 when the file cannot be opened or loaded (reported with a box, close asked for; both
+// outputs keep their contents).
+int LoadStageEnemies(Vector<EnemyUnit>& enemies, Vector<EnemyUnit*>& pointers, const Vector<EnemyPlacement>& placements,
+                     const PositionGroupLookup& positionGroupAt);

@@ -1,0 +1,430 @@
+#include "data/StageMap.h"
+
+#include "data/Database.h"
+#include "media/input/MenuCursor.h"
+#include "platform/Cp932.h"
+
+#include <algorithm>
+
+const char* const PositionKindNames[5] = {"未指定", "リーダー", "敵", "位置グループ", "座標"};
+
+namespace {
+
+// The stage whose file is being read or validated: the event normalisers fit to it rather than
+// to CurrentStage, which stays the stage in play until the new one has loaded completely. Only
+// one file is read at a time (on the game thread).
+struct StageInWork {
+    const StageMap* stage = nullptr;
+    bool groupsKnown = true;
+};
+StageInWork stageInWork;
+
+// Set once CurrentStage is built: records built before it (the start event's default page)
+// normalise against the defaults it is about to get.
+constinit bool currentStageBuilt = false;
+
+class StageInWorkScope {
+public:
+    StageInWorkScope(const StageMap* stage, bool groupsKnown) : previous_(stageInWork)
+    {
+        stageInWork = {stage, groupsKnown};
+    }
+    ~StageInWorkScope() { stageInWork = previous_; }
+    StageInWorkScope(const StageInWorkScope&) = delete;
+    StageInWorkScope& operator=(const StageInWorkScope&) = delete;
+    void GroupsKnown() { stageInWork.groupsKnown = true; }
+
+private:
+    StageInWork previous_;
+};
+
+int32_t CountOf(std::size_t size)
+{
+    return static_cast<int32_t>(std::min<std::size_t>(size, INT32_MAX));
+}
+
+bool OutsideFromAbove(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    return x >= width || y >= height;
+}
+
+template <typename Record>
+bool LoadFreshList(DataFile& file, Vector<Record>& list)
+{
+    list.clear();
+    return LoadRecordList(file, list);
+}
+
+} // namespace
+
+StageLimits StageLimitsForNormalizing()
+{
+    if (stageInWork.stage != nullptr) {
+        const StageMap& stage = *stageInWork.stage;
+        return {stage.width, stage.height, stageInWork.groupsKnown ? CountOf(stage.positionGroups.size()) : -1};
+    }
+    if (!currentStageBuilt)
+        return {20, 15, 2};
+    return {CurrentStage.width, CurrentStage.height, CountOf(CurrentStage.positionGroups.size())};
+}
+
+// --- PositionGroup, PositionSpec ----------------------------------------------------------------
+
+void PositionGroup::RegisterFields(int32_t)
+{
+    ClearFieldLists();
+    AddField(&anchorX);
+    AddField(&anchorY);
+    AddStrings(&name);
+}
+
+bool PositionGroup::Load(DataFile& file)
+{
+    int32_t count = 0;
+    if (!LoadBody(file) || !file.ReadCount(count, 8))
+        return false;
+    cells.assign(static_cast<std::size_t>(count), MapPoint{});
+    for (MapPoint& cell : cells)
+        if (!file.ReadInt32(cell.x) || !file.ReadInt32(cell.y))
+            return false;
+    const StageLimits stage = StageLimitsForNormalizing();
+    ClipToStage(stage.width, stage.height);
+    return true;
+}
+
+bool PositionGroup::Save(DataFile& file)
+{
+    const StageLimits stage = StageLimitsForNormalizing();
+    ClipToStage(stage.width, stage.height);
+    SaveBody(file);
+    file.WriteInt32(CountOf(cells.size()));
+    for (const MapPoint& cell : cells) {
+        file.WriteInt32(cell.x);
+        file.WriteInt32(cell.y);
+    }
+    return true;
+}
+
+void PositionGroup::ClipToStage(int32_t stageWidth, int32_t stageHeight)
+{
+    std::erase_if(cells, [&](const MapPoint& cell) { return OutsideFromAbove(cell.x, cell.y, stageWidth, stageHeight); });
+    if (anchorX >= stageWidth)
+        anchorX = 0;
+    if (anchorY >= stageHeight)
+        anchorY = 0;
+}
+
+void PositionSpec::RegisterFields(int32_t version)
+{
+    ClearFieldLists();
+    AddField(&kind);
+    AddField(&placementIndex);
+    if (Stores(version, 79)) {
+        AddField(&group);
+        AddField(&x);
+        AddField(&y);
+    }
+    AddField(&secondGroup);
+    AddStrings(&text);
+}
+
+void PositionSpec::Validate(const StageMap& stage)
+{
+    const std::size_t groups = stage.positionGroups.size();
+    if (static_cast<uint32_t>(placementIndex) >= stage.enemyPlacements.size())
+        placementIndex = 0;
+    // A bad group goes to 1 as the original does, but only where a group 1 exists.
+    if (static_cast<uint32_t>(group) >= groups)
+        group = groups >= 2 ? 1 : 0;
+    if (x >= stage.width)
+        x = stage.width - 1;
+    if (y >= stage.height)
+        y = stage.height - 1;
+    if (static_cast<uint32_t>(secondGroup) >= groups)
+        secondGroup = 0;
+}
+
+// --- StageMap -----------------------------------------------------------------------------------
+
+StageMap::StageMap()
+{
+    SetDefaults();
+    if (this == &CurrentStage)
+        currentStageBuilt = true;
+}
+
+void StageMap::RegisterFields(int32_t version)
+{
+    ClearFieldLists();
+    AddField(&width);
+    AddField(&height);
+    AddField(&rowStride);
+    AddField(&rowShift);
+    AddField(&deploymentGroup);
+    AddField(&clearMoney);
+    if (Stores(version, 83)) {
+        AddField(&replayMoneyPercent);
+        AddField(&experiencePercent);
+        AddField(&replayExperiencePercent);
+    }
+    AddStrings(&name);
+    AddStrings(&musicFile);
+}
+
+bool StageMap::Load(DataFile& file)
+{
+    const int32_t version = LoadedFileVersion;
+    // Whatever an older file does not store starts from the defaults, never from the stage
+    // loaded before.
+    SetDefaults();
+    if (!LoadBody(file) || !LoadIntList(file, cells))
+        return false;
+    RepairGrid();
+    StageInWorkScope scope(this, Stores(version, 102));
+    if (Stores(version, 102)) {
+        if (!LoadFreshList(file, positionGroups) || !LoadPlacements(file, true) ||
+            !LoadFreshList(file, events) || !LoadFreshList(file, templateEvents))
+            return false;
+    } else {
+        if (!LoadPlacements(file, false) || !LoadFreshList(file, events) ||
+            !LoadFreshList(file, templateEvents) || !LoadFreshList(file, positionGroups))
+            return false;
+        scope.GroupsKnown();
+    }
+    if (!LoadFreshList(file, victoryConditions) || !LoadFreshList(file, defeatConditions))
+        return false;
+    if (Stores(version, 78) && !LoadFreshList(file, otherConditions))
+        return false;
+    Validate();
+    return true;
+}
+
+bool StageMap::Save(DataFile& file)
+{
+    Validate();
+    StageInWorkScope scope(this, true);
+    SaveBody(file);
+    SaveIntList(file, cells);
+    SaveRecordList(file, positionGroups);
+    SavePlacements(file);
+    SaveRecordList(file, events);
+    SaveRecordList(file, templateEvents);
+    SaveRecordList(file, victoryConditions);
+    SaveRecordList(file, defeatConditions);
+    SaveRecordList(file, otherConditions);
+    return true;
+}
+
+bool StageMap::LoadPlacements(DataFile& file, bool groupsKnown)
+{
+    // Old files store the groups after the placements: their behaviour entries are checked in
+    // Validate, once the groups are there, rather than against a count not yet known.
+    const std::size_t groups = groupsKnown ? positionGroups.size() : SIZE_MAX;
+    int32_t count = 0;
+    if (!file.ReadCount(count, kMinBodyBytes))
+        return false;
+    enemyPlacements.clear();
+    for (int32_t i = 0; i < count; ++i) {
+        EnemyPlacement placement;
+        placement.Reset();
+        if (!placement.Load(file, groups))
+            return false;
+        enemyPlacements.push_back(std::move(placement));
+    }
+    return true;
+}
+
+void StageMap::SavePlacements(DataFile& file)
+{
+    file.WriteInt32(CountOf(enemyPlacements.size()));
+    for (EnemyPlacement& placement : enemyPlacements)
+        placement.Save(file, positionGroups.size());
+}
+
+void StageMap::SetDefaults()
+{
+    Clear();
+    name = platform::Sjis("ステージ");
+    deploymentArea = nullptr;
+    cells.clear();
+    Resize(20, 15);
+    enemyPlacements.clear();
+    events.clear();
+    templateEvents.assign(1, Event());
+    templateEvents[0].name = platform::Sjis("デフォルト");
+    positionGroups.assign(2, PositionGroup());
+    victoryConditions.clear();
+    defeatConditions.clear();
+    otherConditions.clear();
+    clearMoney = 0;
+    replayMoneyPercent = 50;
+    experiencePercent = 100;
+    replayExperiencePercent = 50;
+}
+
+void StageMap::Resize(int32_t newWidth, int32_t newHeight)
+{
+    newWidth = std::clamp(newWidth, 0, kMaxStageSide);
+    newHeight = std::clamp(newHeight, 0, kMaxStageSide);
+    const bool hadGrid = !cells.empty();
+    const int32_t oldWidth = width;
+    const int32_t oldHeight = height;
+    const int64_t oldStride = rowStride;
+    Vector<int32_t> oldCells;
+    if (hadGrid)
+        oldCells.swap(cells);
+
+    width = newWidth;
+    height = newHeight;
+    int32_t shift = 0;
+    for (int32_t rest = newWidth; rest != 0; rest /= 2)
+        ++shift;
+    rowShift = shift;
+    rowStride = 1 << shift;
+    cells.assign(static_cast<std::size_t>(rowStride) * static_cast<std::size_t>(newHeight), 0);
+
+    if (!hadGrid)
+        return;
+    const int32_t rows = std::min(oldHeight, newHeight);
+    const int32_t columns = std::min(oldWidth, newWidth);
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = 0; c < columns; ++c) {
+            const int64_t from = c + r * oldStride;
+            if (from >= 0 && static_cast<std::size_t>(from) < oldCells.size())
+                cells[c + r * rowStride] = oldCells[static_cast<int>(from)];
+        }
+}
+
+void StageMap::RepairGrid()
+{
+    const bool shapeFits = width >= 1 && height >= 1 && rowShift >= 0 && rowShift <= 30 &&
+                           rowStride == (1 << rowShift) && rowStride >= width &&
+                           cells.size() == static_cast<std::size_t>(rowStride) * static_cast<std::size_t>(height);
+    if (shapeFits)
+        return;
+    // Keep the cells where the stored rows can still be found: at the stored stride when it is
+    // plausible, else packed by the width.
+    const int32_t storedWidth = std::clamp(width, 1, kMaxStageSide);
+    const int32_t storedHeight = std::clamp(height, 1, kMaxStageSide);
+    const int64_t storedStride = (rowStride >= storedWidth && rowStride <= (1 << 20)) ? rowStride : storedWidth;
+    Vector<int32_t> stored;
+    stored.swap(cells);
+    Resize(storedWidth, storedHeight);
+    for (int32_t r = 0; r < height; ++r)
+        for (int32_t c = 0; c < width; ++c) {
+            const int64_t from = c + r * storedStride;
+            if (static_cast<std::size_t>(from) < stored.size())
+                cells[c + (r << rowShift)] = stored[static_cast<int>(from)];
+        }
+}
+
+void StageMap::NormalizeEvents()
+{
+    for (Event& event : events)
+        for (EventPage& page : event.pages) {
+            page.Normalize();
+            for (EventAct& act : page.acts)
+                act.Normalize();
+        }
+}
+
+void StageMap::Validate()
+{
+    StageInWorkScope scope(this, true);
+    const std::size_t groups = positionGroups.size();
+    if (static_cast<uint32_t>(deploymentGroup) >= groups)
+        deploymentGroup = 0;
+
+    const std::size_t lands = LandTable.size();
+    for (int32_t r = 0; r < height; ++r)
+        for (int32_t c = 0; c < width; ++c) {
+            const int index = c + (r << rowShift);
+            if (cells.IsValidIndex(index) && static_cast<uint32_t>(cells[index]) >= lands)
+                cells[index] = 0;
+        }
+
+    // The behaviour entries are checked here, after every list has been read, so that an old
+    // file (groups stored last) is checked against its own groups.
+    for (EnemyPlacement& placement : enemyPlacements) {
+        placement.ValidateEntries(groups);
+        if (OutsideFromAbove(placement.x, placement.y, width, height)) {
+            placement.x = -1;
+            placement.y = -1;
+        }
+    }
+
+    std::erase_if(events, [this](const Event& event) { return OutsideFromAbove(event.x, event.y, width, height); });
+    NormalizeEvents();
+
+    for (PositionGroup& group : positionGroups)
+        group.ClipToStage(width, height);
+    for (Vector<PositionSpec>* list : {&victoryConditions, &defeatConditions, &otherConditions})
+        for (PositionSpec& spec : *list)
+            spec.Validate(*this);
+}
+
+int32_t StageMap::CellIndex(int32_t cellX, int32_t cellY) const
+{
+    // A loaded or resized grid always has a usable shape; a half-read one (a failed load) may not.
+    if (width <= 0 || height <= 0 || rowShift < 0 || rowShift > 30)
+        return 0;
+    cellX = std::clamp(cellX, 0, width - 1);
+    cellY = std::clamp(cellY, 0, height - 1);
+    const int64_t index = cellX + (static_cast<int64_t>(cellY) << rowShift);
+    return index <= INT32_MAX ? static_cast<int32_t>(index) : 0;
+}
+
+const PositionGroup* StageMap::PositionGroupAt(int32_t index) const
+{
+    return positionGroups.IsValidIndex(index) ? &positionGroups[index] : nullptr;
+}
+
+PositionGroup* StageMap::PositionGroupAt(int32_t index)
+{
+    return positionGroups.IsValidIndex(index) ? &positionGroups[index] : nullptr;
+}
+
+int LoadCurrentStage(const char* stageFile)
+{
+    StageMap loaded;
+    if (loaded.LoadNewestNumbered(stageFile, "stg", 1) != 1)
+        return 0;
+    CurrentStage = std::move(loaded);
+    CurrentStage.deploymentArea = nullptr;
+    return 1;
+}
+
+int32_t MapCellIndex(int32_t x, int32_t y)
+{
+    return CurrentStage.CellIndex(x, y);
+}
+
+int32_t MapCellIndexOfPair(const MapPoint& point)
+{
+    return MapCellIndex(point.x, point.y);
+}
+
+int32_t TerrainAt(int32_t x, int32_t y)
+{
+    return CurrentStage.cells[MapCellIndex(x, y)];
+}
+
+int PositionGroupContains(int32_t x, int32_t y, const Vector<MapPoint>& cells)
+{
+    return std::find(cells.begin(), cells.end(), MapPoint{x, y}) != cells.end() ? 1 : 0;
+}
+
+int PositionGroupContainsPoint(const MapPoint& point, const Vector<MapPoint>& cells)
+{
+    return PositionGroupContains(point.x, point.y, cells);
+}
+
+int32_t MapCellIndexAtCursor(const MenuCursor& cursor)
+{
+    return cursor.current != nullptr ? MapCellIndex(cursor.current->col, cursor.current->row) : MapCellIndex(0, 0);
+}
+
+int32_t TerrainAtCursor(const MenuCursor& cursor)
+{
+    return CurrentStage.cells[MapCellIndexAtCursor(cursor)];
+}

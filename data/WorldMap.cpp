@@ -1,0 +1,202 @@
+#include "data/WorldMap.h"
+
+#include "media/input/MenuCursor.h"
+#include "platform/Cp932.h"
+
+#include <algorithm>
+
+const char* const WorldMapStageKindNames[3] = {"ステージ", "道", "壁"};
+const char* const StageClearEndingNames[3] = {"しない", "2周目へ突入", "ゲーム終了"};
+
+void WorldMapChip::RegisterFields(int32_t)
+{
+    ClearFieldLists();
+    AddField(&value);
+    AddField(&impassable);
+    AddField(&picture);
+    AddStrings(&text);
+    AddStrings(&name);
+}
+
+void WorldMapStage::RegisterFields(int32_t version)
+{
+    ClearFieldLists();
+    if (Stores(version, 96))
+        AddField(&kind);
+    AddField(&iconRow);
+    AddField(&clearFlag);
+    AddField(&confirmOnDecide);
+    AddField(&replayable);
+    AddField(&clearEnding);
+    AddField(&requiredFlag);
+    AddField(&variableIndex);
+    AddField(&value);
+    AddField(&comparison);
+    AddStrings(&stageFile);
+}
+
+void WorldMapPoint::RegisterFields(int32_t)
+{
+    ClearFieldLists();
+    AddField(&x);
+    AddField(&y);
+    AddStrings(&name);
+}
+
+bool WorldMapPoint::Load(DataFile& file)
+{
+    if (!LoadBody(file))
+        return false;
+    stages.clear();
+    return LoadRecordList(file, stages);
+}
+
+bool WorldMapPoint::Save(DataFile& file)
+{
+    SaveBody(file);
+    SaveRecordList(file, stages);
+    return true;
+}
+
+void WorldMapPoint::Reset()
+{
+    Clear();
+    stages.assign(1, WorldMapStage());
+}
+
+void WorldMap::RegisterFields(int32_t)
+{
+    ClearFieldLists();
+    AddField(&width);
+    AddField(&height);
+    AddField(&rowStride);
+    AddField(&rowShift);
+    AddField(&startX);
+    AddField(&startY);
+    AddField(&backgroundColour);
+    AddField(&backgroundPictureOn);
+    AddStrings(&name);
+    AddStrings(&backgroundPicture);
+}
+
+bool WorldMap::GridFits() const
+{
+    return width >= 1 && height >= 1 && rowShift >= 0 && rowShift <= 30 && rowStride == (1 << rowShift) &&
+           rowStride >= width && cells.size() == static_cast<std::size_t>(rowStride) * static_cast<std::size_t>(height);
+}
+
+bool WorldMap::Load(DataFile& file)
+{
+    if (!LoadBody(file))
+        return false;
+    chips.clear();
+    points.clear();
+    templatePoints.clear();
+    if (!LoadRecordList(file, chips) || !LoadIntList(file, cells) || !LoadRecordList(file, points) ||
+        !LoadRecordList(file, templatePoints))
+        return false;
+    if (!GridFits()) {
+        file.Fail("grid size, shift, stride and cells do not fit together");
+        return false;
+    }
+    ClampToSize();
+    return true;
+}
+
+bool WorldMap::Save(DataFile& file)
+{
+    ClampToSize();
+    SaveBody(file);
+    SaveRecordList(file, chips);
+    SaveIntList(file, cells);
+    SaveRecordList(file, points);
+    SaveRecordList(file, templatePoints);
+    return true;
+}
+
+void WorldMap::SetDefaults()
+{
+    Clear();
+    name = platform::Sjis("ワールド");
+    startX = 9;
+    startY = 7;
+    backgroundColour = 16;
+    backgroundPictureOn = 0;
+    chips.assign(10, WorldMapChip());
+    for (int i = 0; i < 10; ++i) {
+        chips[i].picture = i;
+        chips[i].impassable = i < 5 ? 1 : 0;
+        chips[i].name = platform::Sjis(i < 5 ? "通行不可" : "通行可");
+    }
+    cells.clear();
+    Resize(20, 15);
+    points.clear();
+    templatePoints.assign(1, WorldMapPoint());
+    templatePoints[0].name = platform::Sjis("デフォルト");
+}
+
+void WorldMap::Resize(int32_t newWidth, int32_t newHeight)
+{
+    newWidth = std::clamp(newWidth, 0, kMaxWorldMapSide);
+    newHeight = std::clamp(newHeight, 0, kMaxWorldMapSide);
+    const bool hadGrid = !cells.empty();
+    const int32_t oldWidth = width;
+    const int32_t oldHeight = height;
+    const int32_t oldShift = (rowShift >= 0 && rowShift <= 30) ? rowShift : 0;
+    Vector<int32_t> oldCells;
+    if (hadGrid)
+        oldCells.swap(cells);
+
+    width = newWidth;
+    height = newHeight;
+    // Bit length of width - 1: the smallest power of two at least the width (2 for width 0).
+    int32_t shift = 0;
+    for (int32_t rest = newWidth - 1; rest != 0; rest /= 2)
+        ++shift;
+    rowShift = shift;
+    rowStride = 1 << shift;
+    cells.assign(static_cast<std::size_t>(rowStride) * static_cast<std::size_t>(newHeight), 0);
+
+    if (!hadGrid)
+        return;
+    const int32_t rows = std::min(oldHeight, newHeight);
+    const int32_t columns = std::min(oldWidth, newWidth);
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = 0; c < columns; ++c) {
+            const int64_t from = c + (static_cast<int64_t>(r) << oldShift);
+            if (static_cast<std::size_t>(from) < oldCells.size())
+                cells[c + (r << rowShift)] = oldCells[static_cast<int>(from)];
+        }
+}
+
+void WorldMap::ClampToSize()
+{
+    if (startX >= width)
+        startX = width - 1;
+    if (startY >= height)
+        startY = height - 1;
+    std::erase_if(points, [this](const WorldMapPoint& point) { return point.x >= width || point.y >= height; });
+}
+
+WorldMapPoint* WorldMap::FindPointAt(int32_t cellX, int32_t cellY)
+{
+    for (WorldMapPoint& point : points)
+        if (point.x == cellX && point.y == cellY)
+            return &point;
+    return nullptr;
+}
+
+WorldMapPoint* WorldMap::FindPointAtCursor(const MenuCursor& cursor)
+{
+    return cursor.current != nullptr ? FindPointAt(cursor.current->col, cursor.current->row) : nullptr;
+}
+
+int32_t WorldMap::CellIndex(int32_t cellX, int32_t cellY) const
+{
+    if (width <= 0 || height <= 0 || rowShift < 0 || rowShift > 30)
+        return 0;
+    cellX = std::clamp(cellX, 0, width - 1);
+    cellY = std::clamp(cellY, 0, height - 1);
+    const int64_t index = cellX + (static_cast<int64_t>(cellY) << rowShift);
+    return index <= INT32_MAX ? static_cast<int32_t>(index) : 0;
+}

@@ -1,0 +1,320 @@
+#include "media/graphics/Palette.h"
+
+#include "media/graphics/DisplayDevice.h"
+#include "platform/Cp932.h"
+#include "shell/MessageBoxes.h"
+#include "shell/TraceLog.h"
+
+#include <bit>
+#include <unordered_map>
+
+namespace gfx {
+
+using platform::PixelFormat;
+using platform::Sjis;
+
+PaletteTable BasePalette{};
+PaletteTable WorkPalette{};
+
+namespace {
+
+// A temporary system-memory record of a sheet, released when it goes out of scope.
+struct TemporarySheet {
+    SD sd;
+    ~TemporarySheet() { sd.Release(); }
+};
+
+std::uint32_t Scale(std::uint32_t v, std::uint32_t from, std::uint32_t to) { return from == 0 ? 0 : v * to / from; }
+
+// An 8-bit channel to max, rounded.
+std::uint32_t Round(std::uint32_t v, std::uint32_t max) { return (v * max + 127) / 255; }
+
+} // namespace
+
+void DDGetPixelFormatShifts(PixelChannels* out)
+{
+    if (!lpDD || out == nullptr)
+        return;
+    std::uint32_t masks[3];
+    lpDD->PixelMasks(masks[0], masks[1], masks[2]);
+    std::int32_t* shifts[3] = {&out->shiftR, &out->shiftG, &out->shiftB};
+    std::int32_t* maxima[3] = {&out->maxR, &out->maxG, &out->maxB};
+    for (int i = 0; i < 3; ++i) {
+        *shifts[i] = masks[i] == 0 ? 0 : std::countr_zero(masks[i]);
+        *maxima[i] = static_cast<std::int32_t>(masks[i] >> *shifts[i]);
+    }
+}
+
+std::uint16_t DDPalToRGB16(const platform::PaletteEntry& e)
+{
+    if (lpDTCon) {
+        DebugLog(Sjis("DDPalToRGB16はDirect3Dでは未対応"));
+        return 0;
+    }
+    const PixelChannels& c = SurfaceChannels;
+    return static_cast<std::uint16_t>(((e.blue & c.maxB) << c.shiftB) | ((e.green & c.maxG) << c.shiftG) |
+                                      ((e.red & c.maxR) << c.shiftR));
+}
+
+std::uint32_t PalNumToRGB(std::uint32_t palNum)
+{
+    if (palNum > 255) {
+        DebugLogF("PalNumToRGB(DWORD dwPalNum) Err dwPalNum = %d", static_cast<int>(palNum));
+        return 0;
+    }
+    if (palNum == 0)
+        return lpDTCon ? lpDTCon->dwColorPal0 : 0;
+    return platform::EntryToArgb(BasePalette[palNum]);
+}
+
+std::uint32_t PalNumToPixel(std::uint32_t palNum)
+{
+    const platform::PaletteEntry& e = BasePalette[palNum & 255];
+    switch (DDConfig.bpp) {
+    case 8: return palNum & 255;
+    case 16: return DDPalToRGB16(e);
+    default: return (std::uint32_t{e.red} << 16) | (std::uint32_t{e.green} << 8) | e.blue;
+    }
+}
+
+bool DDSetPalette_UnPal(PaletteTable& palette, SD* chart)
+{
+    SurfaceLock lock(chart);
+    if (lock.m_lpPixels == nullptr) {
+        DebugLog("DDSetPalette_UnPal Lock Err");
+        return false;
+    }
+    const platform::PixelSurface& p = *lock.m_lpPixels;
+    // A chart smaller than 16 x 24 has no full chart to read.
+    if (p.Width() < 16 || p.Height() < 24 || chart->nWidth < 16 || chart->nHeight < 24)
+        return false;
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 16; ++c) {
+            platform::PaletteEntry& e = palette[static_cast<std::size_t>(16 * r + c)];
+            const std::uint32_t v = p.At(c, 8 + r);
+            if (lpDTCon) {
+                if (p.Format() == PixelFormat::A8R8G8B8) {
+                    if ((v >> 24) != 0)
+                        e = {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
+                             static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 24)};
+                } else if (p.Format() == PixelFormat::A1R5G5B5 && (v & 0x8000u)) {
+                    e.red = static_cast<std::uint8_t>(Scale((v >> 10) & 31, 31, 255));
+                    e.green = static_cast<std::uint8_t>(Scale((v >> 5) & 31, 31, 255));
+                    e.blue = static_cast<std::uint8_t>(Scale(v & 31, 31, 255));
+                }
+            } else if (p.Format() == PixelFormat::X8R8G8B8) {
+                e = {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v),
+                     static_cast<std::uint8_t>(v >> 24)};
+            } else if (p.Format() == PixelFormat::R5G6B5) {
+                const PixelChannels& ch = SurfaceChannels;
+                e.red = static_cast<std::uint8_t>((v >> ch.shiftR) & ch.maxR);
+                e.green = static_cast<std::uint8_t>((v >> ch.shiftG) & ch.maxG);
+                e.blue = static_cast<std::uint8_t>((v >> ch.shiftB) & ch.maxB);
+            }
+        }
+    return true;
+}
+
+bool DDLoadPaletteFromFile(PaletteTable& palette, const char* bmpFile, int)
+{
+    platform::BmpImage image;
+    if (!LoadBitmapFile(bmpFile, image))
+        return false;
+    const bool eightBitSheet = image.bitsPerPixel == 8;
+    if (lpDTCon && eightBitSheet) {
+        for (std::size_t i = 0; i < 256; ++i) {
+            const platform::PaletteEntry c = i < image.colours.size() ? image.colours[i] : platform::PaletteEntry{};
+            palette[i] = {c.red, c.green, c.blue, 255};
+        }
+    }
+    if (!lpDTCon && DDConfig.bpp == 8) {
+        // An 8-bit display takes its palette from the sheet's colour table: a sheet without one
+        // would leave the game all black.
+        if (!eightBitSheet)
+            return false;
+        for (std::size_t i = 0; i < 256; ++i) {
+            const platform::PaletteEntry c = i < image.colours.size() ? image.colours[i] : platform::PaletteEntry{};
+            palette[i] = {c.red, c.green, c.blue, (i <= 9 || i >= 246) ? PC_EXPLICIT : PC_RESERVED};
+        }
+        if (lpDDContext && lpDDPalette)
+            lpDDPalette->SetEntries(0, 256, palette.data());
+        return true;
+    }
+    TemporarySheet chart;
+    if (DDCreateSurfaceFromFile(&chart.sd, bmpFile, 0, DDConfig.bpp, 1, DTMEMORYTYPE_SYSTEM, nullptr, 0, 0, 0, 0) != 0)
+        return false;
+    return DDSetPalette_UnPal(palette, &chart.sd);
+}
+
+void DDSetTransmit(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    if (lpDTCon) {
+        DTCon& con = *lpDTCon;
+        con.rgbTransmit = {blue, green, red};
+        DebugLogF("SetTrans lpDTCon->rgbTransmit.rgbtRed = %d,lpDTCon->rgbTransmit.rgbtGreen = %d,lpDTCon->rgbTransmit.rgbtBlue = %d",
+                  red, green, blue);
+        con.dwColorPal0 = 0;
+        con.dwColorKey = 0xFF000000u | (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
+        con.wTransmit_16 = 0;
+        if (DDConfig.bpp == 16) {
+            const PixelChannels& c = SurfaceChannels;
+            con.wKey_16 = static_cast<std::uint16_t>(((blue & c.maxB) << c.shiftB) | ((green & c.maxG) << c.shiftG) |
+                                                     ((red & c.maxR) << c.shiftR) | ((c.maxA & 1) << c.shiftA));
+        } else {
+            con.wKey_16 = 0;
+            dwTransmit = 0;
+        }
+        return;
+    }
+    if (DDConfig.bpp == 32) {
+        dwTransmit = (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
+        if (lpDDContext)
+            lpDDContext->rgbKey32 = {blue, green, red};
+    } else if (DDConfig.bpp == 16) {
+        const PixelChannels& c = SurfaceChannels;
+        dwTransmit = (Scale(red, 255, c.maxR) << c.shiftR) | (Scale(green, 255, c.maxG) << c.shiftG) |
+                     (Scale(blue, 255, c.maxB) << c.shiftB);
+        DebugLog(Sjis("※16bit色で　DDSetTransmit(BYTE cbRed,BYTE cbGreen,BYTE cbBlue)　は未対応！"));
+        DebugErrorBox("Tr %d RGB32(%d,%d,%d) -> RGB16(%d,%d,%d)", static_cast<int>(dwTransmit), red, green, blue,
+                      static_cast<int>(Scale((dwTransmit >> c.shiftR) & c.maxR, c.maxR, 255)),
+                      static_cast<int>(Scale((dwTransmit >> c.shiftG) & c.maxG, c.maxG, 255)),
+                      static_cast<int>(Scale((dwTransmit >> c.shiftB) & c.maxB, c.maxB, 255)));
+    }
+}
+
+int DDSetTransmit(const char* bmpFile)
+{
+    platform::BmpImage image;
+    TemporarySheet sheet;
+    if (!LoadBitmapFile(bmpFile, image) ||
+        DDCreateSurfaceFromFile(&sheet.sd, bmpFile, 0, DDConfig.bpp, 1, DTMEMORYTYPE_SYSTEM, nullptr, 0, 0, 0, 0) != 0) {
+        DebugLog((std::string(bmpFile) + Sjis(" 作成失敗！")).c_str());
+        return 0;
+    }
+    SurfaceLock lock(&sheet.sd);
+    if (lock.m_lpPixels == nullptr) {
+        DebugLog(Sjis("Lock 失敗！"));
+        return 0;
+    }
+    const std::uint32_t pixel = lock.m_lpPixels->At(0, 0);
+    const std::uint32_t rgb = image.Rgb(0, 0);
+    if (!lpDTCon) {
+        dwTransmit = pixel & platform::ColourBitsMask(lock.m_lpPixels->Format());
+        if (lpDDContext) {
+            lpDDContext->rgbKey32 = {static_cast<std::uint8_t>(pixel), static_cast<std::uint8_t>(pixel >> 8),
+                                     static_cast<std::uint8_t>(pixel >> 16)};
+            // The key as a 24-bit sheet stores it: the palette sheet's top-left colour.
+            lpDDContext->rgbKey24 = {static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8),
+                                     static_cast<std::uint8_t>(rgb >> 16)};
+        }
+        return 1;
+    }
+    if (DDConfig.bpp == 32) {
+        DDSetTransmit(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb));
+        return 1;
+    }
+    // 16-bit Direct3D: the load key needs the exact 8-bit colour. For an 8-bit sheet that is its
+    // colour-table entry 0; for any other sheet the top-left pixel itself (else black would key).
+    if (image.bitsPerPixel == 8 && !image.colours.empty()) {
+        const platform::PaletteEntry& e0 = image.colours[0];
+        lpDTCon->rgbPal0 = {e0.blue, e0.green, e0.red};
+    } else {
+        lpDTCon->rgbPal0 = {static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb >> 16)};
+    }
+    dwTransmit = pixel;
+    const PixelChannels& c = SurfaceChannels;
+    DDSetTransmit(static_cast<std::uint8_t>((pixel >> c.shiftR) & c.maxR), static_cast<std::uint8_t>((pixel >> c.shiftG) & c.maxG),
+                  static_cast<std::uint8_t>((pixel >> c.shiftB) & c.maxB));
+    // rgbTransmit and dwColorKey in 8 bits per channel (widened c * 255 / max), so that
+    // truncating them gives back the 16-bit key exactly.
+    const std::uint8_t r8 = static_cast<std::uint8_t>(Scale((pixel >> c.shiftR) & c.maxR, c.maxR, 255));
+    const std::uint8_t g8 = static_cast<std::uint8_t>(Scale((pixel >> c.shiftG) & c.maxG, c.maxG, 255));
+    const std::uint8_t b8 = static_cast<std::uint8_t>(Scale((pixel >> c.shiftB) & c.maxB, c.maxB, 255));
+    lpDTCon->rgbTransmit = {b8, g8, r8};
+    lpDTCon->dwColorKey = 0xFF000000u | (std::uint32_t{r8} << 16) | (std::uint32_t{g8} << 8) | b8;
+    DebugLogF("SetTrans(filename) lpDTCon->wTransmit_16 = (%x)", lpDTCon->wTransmit_16);
+    return 1;
+}
+
+int DDBuildPaletteIndexMap(std::vector<std::uint8_t>& map, SD* sd)
+{
+    SurfaceLock lock(sd);
+    if (lock.m_lpPixels == nullptr) {
+        OutOfMemory();
+        return 0;
+    }
+    const platform::PixelSurface& p = *lock.m_lpPixels;
+    const int w = std::min(sd->nWidth, p.Width());
+    const int h = std::min(sd->nHeight, p.Height());
+    map.assign(static_cast<std::size_t>(h) * static_cast<std::size_t>(lock.m_nPitch), 0);
+    // The first entry of each colour, found once instead of a search per pixel.
+    std::unordered_map<std::uint32_t, std::uint8_t> firstIndex;
+    const bool d3d16 = lpDTCon && p.Format() == PixelFormat::A1R5G5B5;
+    const bool dd16 = !lpDTCon && p.Format() == PixelFormat::R5G6B5;
+    for (int i = 255; i >= 0; --i) {
+        const platform::PaletteEntry& e = BasePalette[static_cast<std::size_t>(i)];
+        const std::uint32_t key = dd16 ? DDPalToRGB16(e) : ((std::uint32_t{e.red} << 16) | (std::uint32_t{e.green} << 8) | e.blue);
+        firstIndex[key] = static_cast<std::uint8_t>(i);
+    }
+    const bool keyed = sd->lpDT && sd->lpDT->bColorKey;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t v = p.At(x, y);
+            std::uint32_t colour = 0;
+            if (d3d16) {
+                if (keyed && v == 0)
+                    continue; // a transparent texel keeps index 0
+                colour = (Scale((v >> 10) & 31, 31, 255) << 16) | (Scale((v >> 5) & 31, 31, 255) << 8) | Scale(v & 31, 31, 255);
+            } else if (dd16) {
+                colour = v;
+            } else {
+                colour = v & 0x00FFFFFFu;
+            }
+            const auto found = firstIndex.find(colour);
+            if (found != firstIndex.end())
+                map[static_cast<std::size_t>(y) * static_cast<std::size_t>(lock.m_nPitch) + static_cast<std::size_t>(x)] = found->second;
+        }
+    return 1;
+}
+
+void RecolourImage(SD* sheet)
+{
+    SurfaceLock lock(sheet);
+    if (lock.m_lpPixels == nullptr) {
+        OutOfMemory();
+        return;
+    }
+    platform::PixelSurface& p = *lock.m_lpPixels;
+    const bool indexed = p.Format() == PixelFormat::I8;
+    std::vector<std::uint8_t>* map = sheet->lpDT ? &sheet->lpDT->lpIndexMap : (sheet->lpDDData ? &sheet->lpDDData->lpIndexMap : nullptr);
+    if (!indexed && (map == nullptr || map->empty()))
+        return;
+    const int w = std::min(sheet->nWidth, p.Width());
+    const int h = std::min(sheet->nHeight, p.Height());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* slot = indexed ? nullptr : &(*map)[static_cast<std::size_t>(y) * static_cast<std::size_t>(lock.m_nPitch) + static_cast<std::size_t>(x)];
+            const int i = indexed ? static_cast<int>(p.At(x, y)) : *slot;
+            const int n = i + 3;
+            if (i == 0 || i == 43 || n < 10 || n > 184)
+                continue;
+            const platform::PaletteEntry& e = BasePalette[static_cast<std::size_t>(n)];
+            std::uint32_t value = 0;
+            switch (p.Format()) {
+            case PixelFormat::I8: value = static_cast<std::uint32_t>(n); break;
+            case PixelFormat::A1R5G5B5:
+                // Rounded, so that an entry widened from a 5-bit chart value gives that value back.
+                value = 0x8000u | (Round(e.red, 31) << 10) | (Round(e.green, 31) << 5) | Round(e.blue, 31);
+                break;
+            case PixelFormat::R5G6B5: value = DDPalToRGB16(e); break;
+            default:
+                value = (p.At(x, y) & 0xFF000000u) | (std::uint32_t{e.red} << 16) | (std::uint32_t{e.green} << 8) | e.blue;
+                break;
+            }
+            p.Set(x, y, value);
+            if (slot != nullptr)
+                *slot = static_cast<std::uint8_t>(n);
+        }
+}
+
+} // namespace gfx

@@ -1,0 +1,12 @@
+#pragma once
+// The display refresh that a vsync request waits for. Linux gives no refresh signal to a
+// software display (and none at all under the dummy video driver), so presentation keeps to a
+// grid of refresh ticks on the millisecond clock.
+
+namespace platform {
+
+// Sleeps until the next tick of a hz grid counted from the clock's zero (tick k at
+// ceil(k * 1000 / hz) ms).
+void WaitForNextRefresh(unsigned hz = 60);
+
+} // namespace platform

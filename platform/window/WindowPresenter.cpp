@@ -1,0 +1,109 @@
+#include "platform/window/WindowPresenter.h"
+
+#include "platform/window/SdlWindow.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+std::unique_ptr<FrameCapture> FrameCaptureFromSetting(const char* text)
+{
+    if (text == nullptr || *text == '\0')
+        return nullptr;
+    char* end = nullptr;
+    const unsigned long every = std::strtoul(text, &end, 10);
+    if (end == text || *end != ':' || every == 0 || end[1] == '\0')
+        return nullptr;
+    std::error_code error;
+    std::filesystem::create_directories(end + 1, error);
+    return std::make_unique<FrameCapture>(static_cast<unsigned>(every), std::filesystem::path(end + 1));
+}
+
+WindowPresenter::WindowPresenter(SdlWindow& window)
+    : window_(window), capture_(FrameCaptureFromSetting(std::getenv("PLAYER_FRAME_CAPTURE")))
+{
+    window_.SetPresenter(this);
+}
+
+WindowPresenter::~WindowPresenter()
+{
+    Release();
+    window_.SetPresenter(nullptr); // the window may outlive its presenter
+}
+
+void WindowPresenter::PresentFrame(const XrgbFrame& frame)
+{
+    if (capture_)
+        capture_->PresentFrame(frame);
+    {
+        std::lock_guard guard(lock_);
+        pending_.width = frame.width;
+        pending_.height = frame.height;
+        pending_.number = frame.number;
+        pending_.pixels.assign(frame.pixels.begin(), frame.pixels.end());
+        hasPending_ = true;
+    }
+    window_.Wake();
+}
+
+bool WindowPresenter::EnsureRenderer()
+{
+    if (renderer_ != nullptr)
+        return true;
+    if (rendererFailed_ || window_.Handle() == nullptr)
+        return false;
+    renderer_ = SDL_CreateRenderer(window_.Handle(), -1, 0);
+    if (renderer_ == nullptr)
+        renderer_ = SDL_CreateRenderer(window_.Handle(), -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ != nullptr) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
+    }
+    if (renderer_ == nullptr || texture_ == nullptr) {
+        std::fprintf(stderr, "player: the window cannot show frames: %s\n", SDL_GetError());
+        Release();
+        rendererFailed_ = true; // asked once; the game goes on without a picture
+        return false;
+    }
+    return true;
+}
+
+void WindowPresenter::ShowPendingFrame()
+{
+    std::unique_lock guard(lock_);
+    if (!hasPending_)
+        return;
+    hasPending_ = false;
+    if (!EnsureRenderer())
+        return;
+    if (pending_.width == kFrameWidth && pending_.height == kFrameHeight)
+        SDL_UpdateTexture(texture_, nullptr, pending_.pixels.data(), kFrameWidth * 4);
+    ++shown_;
+    guard.unlock();
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void WindowPresenter::Release()
+{
+    if (texture_ != nullptr) {
+        SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+    }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+}
+
+std::uint64_t WindowPresenter::FramesShown() const
+{
+    std::lock_guard guard(lock_);
+    return shown_;
+}
+
+} // namespace platform

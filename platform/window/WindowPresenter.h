@@ -1,0 +1,57 @@
+#pragma once
+// Shows the game's frames in the window. The presenting worker hands each finished frame over
+// (PresentFrame copies it and wakes the window thread); the window thread uploads the newest one
+// into one streaming texture and shows it scaled to the window. A frame that arrives while the
+// previous one is still waiting replaces it: the window never falls behind the game.
+//
+//   PLAYER_FRAME_CAPTURE  "N:folder" keeps every Nth presented frame as folder/frame_NNNNNN.bmp
+//                         (the game's own 640 x 480 picture, whatever the window's size)
+#include "platform/display/FrameSink.h"
+
+#include <memory>
+#include <mutex>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+class SdlWindow;
+
+class WindowPresenter final : public FrameSink {
+public:
+    // Registers itself with the window, whose pumps show its frames, until it is destroyed.
+    explicit WindowPresenter(SdlWindow& window);
+    ~WindowPresenter() override;
+    WindowPresenter(const WindowPresenter&) = delete;
+    WindowPresenter& operator=(const WindowPresenter&) = delete;
+
+    // Any thread.
+    void PresentFrame(const XrgbFrame& frame) override;
+
+    // Window thread: shows the frame handed over since the last call, if any.
+    void ShowPendingFrame();
+    // Window thread: releases the renderer before the window goes.
+    void Release();
+
+    [[nodiscard]] std::uint64_t FramesShown() const;
+    [[nodiscard]] FrameCapture* Capture() const { return capture_.get(); }
+
+private:
+    bool EnsureRenderer();
+
+    SdlWindow& window_;
+    mutable std::mutex lock_;
+    XrgbFrame pending_;
+    bool hasPending_ = false;
+    std::uint64_t shown_ = 0;
+    bool rendererFailed_ = false;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<FrameCapture> capture_;
+};
+
+// "N:folder" -> a capture of every Nth frame into folder; nullptr when text is empty or malformed.
+std::unique_ptr<FrameCapture> FrameCaptureFromSetting(const char* text);
+
+} // namespace platform
