@@ -159,6 +159,8 @@ StartDialogChoice RunStartDialog(BootSettings& settings, const char* cp932Title)
         ReportPrintf(platform::Sjis("起動ダイアログを表示できません（%s）"), error.c_str());
     else if (outcome == platform::DialogOutcome::NoAnswer)
         ReportLine(platform::Sjis("起動ダイアログに答える人がいません"));
+    else if (outcome == platform::DialogOutcome::Interrupted)
+        ReportLine(platform::Sjis("起動ダイアログは終了の合図で閉じました"));
     switch (dialog.GetResult()) {
     case StartDialog::Result::Start:
         return StartDialogChoice::Start;

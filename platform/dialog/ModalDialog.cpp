@@ -194,7 +194,7 @@ DialogOutcome RunModalDialog(std::string_view cp932Caption, int width, int heigh
     while (!handler.Finished()) {
         if (TakeTerminationSignal()) {
             RequestClose();
-            outcome = DialogOutcome::NoAnswer;
+            outcome = DialogOutcome::Interrupted;
             break;
         }
         if (MessageQueue* queue = CurrentThreadQueue(); queue != nullptr && queue->IsOwnerThread())

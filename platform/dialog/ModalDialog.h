@@ -61,7 +61,8 @@ bool ParseDialogScript(std::string_view text, std::vector<DialogScriptStep>& ste
 
 enum class DialogOutcome {
     Finished,   // the handler finished
-    NoAnswer,   // nobody can answer: headless and the script is used up, or a termination signal
+    NoAnswer,   // nobody can answer: headless and the script is used up
+    Interrupted, // a termination signal came (the close is requested)
     Failed,     // the dialog could not be run (error says why)
 };
 
