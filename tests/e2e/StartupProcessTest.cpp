@@ -222,3 +222,42 @@ TEST_F(StartupProcessTest, PresentedFramesCarryTheFrameRateOverlayOnlyInTestMode
 }
 
 } // namespace
+
+namespace {
+
+struct ScreenModeRun {
+    const char* ini;
+    const char* box; // nullptr: starts, and the report shows reportLines
+    const char* reportLines;
+};
+
+TEST_F(StartupProcessTest, ScreenModesOnThe32BitDummyDesktop)
+{
+    const std::vector<ScreenModeRun> runs = {
+        {"Bpp=16\nWindowMode=1\nExit\n",
+         "画面モードが不正です！\\nウインドウモードではSystem.iniの設定と画面の色の設定を合わせて下さい！", nullptr},
+        {"Bpp=8\nWindowMode=1\nExit\n", "画面モードが不正です！\\nSystem.iniと画面の設定を見直して下さい！", nullptr},
+        {"Bpp=24\nExit\n", "画面モードが不正です！\\nSystem.iniと画面の設定を見直して下さい！", nullptr},
+        {"Bpp=32\nWindowMode=1\nExit\n", nullptr, "\nMode : Window\nBpp : 32\n"},
+        {"Bpp=8\nWindowMode=0\nExit\n", nullptr, "\nMode : Fullscreen\nBpp : 8\n"},
+    };
+    for (const ScreenModeRun& run : runs) {
+        SCOPED_TRACE(run.ini);
+        const fs::path game = GameFolder();
+        WriteFile(game / "System.ini", run.ini);
+        const fs::path log = runtime / "boxes.txt";
+        fs::remove(log);
+        if (run.box != nullptr) {
+            Player player(game, With({{"PLAYER_BOX_LOG", log.string()}}));
+            EXPECT_EQ(player.WaitExit(15000), 1);
+            EXPECT_EQ(ReadFile(log), std::string("エラー\t") + run.box + "\n");
+            EXPECT_EQ(ReadFile(game / "Report_Game.txt").find("Mode : "), std::string::npos);
+        } else {
+            EXPECT_EQ(RunAndClose(game, With({{"PLAYER_BOX_LOG", log.string()}})), 0);
+            EXPECT_FALSE(fs::exists(log)) << ReadFile(log);
+            EXPECT_NE(ReadFile(game / "Report_Game.txt").find(run.reportLines), std::string::npos);
+        }
+    }
+}
+
+} // namespace
