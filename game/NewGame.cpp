@@ -1,0 +1,26 @@
+#include "game/NewGame.h"
+
+#include "data/Database.h"
+#include "data/EventEffects.h"
+#include "data/GameProgress.h"
+#include "data/SystemData.h"
+#include "data/WorldMap.h"
+
+#include <string>
+
+void StartNewGame()
+{
+    for (FriendUnit& slot : PartyList)
+        slot.classId = 0;
+    CurrentProgress.money = 0;
+    CurrentProgress.scoutPoints = 1;
+    // New slots are empty, surplus ones go, the others keep what they hold.
+    CurrentProgress.inventory.resize(ItemTable.size(), ItemSlot(0, 0));
+    CurrentProgress.worldMapX = GameWorldMap.startX;
+    CurrentProgress.worldMapY = GameWorldMap.startY;
+    CurrentProgress.lap = 0;
+    CurrentProgress.StockCompanionShop();
+    CurrentProgress.SetBgmNames(GameSystem.bgmNames);
+    CurrentProgress.difficulty = GameSystem.difficultyStart;
+    RunStartEvent();
+}
