@@ -36,7 +36,7 @@ platform::GlyphCache& Face()
 // at its cell (a single byte 2 px right, as the font places it), covered pixels in the text colour
 // (DirectDraw) or blended with the coverage (Direct3D).
 platform::XrgbFrame Expected(const platform::XrgbFrame& background, const Font& font, int x, int y, const std::string& text,
-                             bool blended, std::uint32_t rgb)
+                             bool blended, std::uint32_t rgb, bool into565 = false)
 {
     platform::XrgbFrame f = background;
     int cx = 0, cy = 0;
@@ -66,6 +66,9 @@ platform::XrgbFrame Expected(const platform::XrgbFrame& background, const Font& 
                     std::uint32_t out = 0xFF000000u;
                     for (int shift = 0; shift < 24; shift += 8)
                         out |= ((((rgb >> shift) & 255) * a + ((d >> shift) & 255) * (255 - a) + 127) / 255) << shift;
+                    if (into565) // a 16-bit back buffer keeps 5, 6 and 5 bits of the blend
+                        out = 0xFF000000u | (platform::Expand5(((out >> 16) & 255) >> 3) << 16) |
+                              (platform::Expand6(((out >> 8) & 255) >> 2) << 8) | platform::Expand5((out & 255) >> 3);
                     d = blended ? out : (0xFF000000u | rgb);
                 }
         }
@@ -122,8 +125,6 @@ protected:
 
 TEST_P(FontDrawingTest, JapaneseAndAsciiTextMatchesTheGlyphModel)
 {
-    if (GetParam().bpp == 16 && GetParam().useD3D)
-        GTEST_SKIP() << "16-bit blending rounds through 5-bit channels";
     const char* texts[] = {"ＨＰ\nC", "ステータス　攻撃力 123\n勝利！ LV.5", "\\100"};
     for (const char* utf8 : texts) {
         const std::string text = Sjis(utf8);
@@ -131,7 +132,10 @@ TEST_P(FontDrawingTest, JapaneseAndAsciiTextMatchesTheGlyphModel)
             const platform::XrgbFrame background = Background();
             Fonts[n].TextOut(&BackBuffer, 37, 50, text.c_str());
             const platform::XrgbFrame seen = game->Present();
-            const platform::XrgbFrame expected = Expected(background, Fonts[n], 37, 50, text, Blended(), TextColour(Fonts[n].colourPalNum));
+            // Direct3D blends the font's own colour; GDI's colour is the palette entry's fill colour.
+            const std::uint32_t colour = Blended() ? Fonts[n].colour & 0x00FFFFFFu : TextColour(Fonts[n].colourPalNum);
+            const bool into565 = GetParam().useD3D && GetParam().bpp == 16;
+            const platform::XrgbFrame expected = Expected(background, Fonts[n], 37, 50, text, Blended(), colour, into565);
             EXPECT_EQ(Differences(seen, expected), 0) << utf8 << " font " << n;
             EXPECT_GT(Differences(seen, background), 20) << utf8 << " font " << n;
         }
