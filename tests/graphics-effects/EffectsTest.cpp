@@ -111,10 +111,25 @@ TEST_P(EffectsDrawTest, StripsLeaveTheRemainderOutAndShiftAlternately)
     EXPECT_EQ(DDBltWave(&BackBuffer, 0, 0, 100, 50, 5, 10, 0, 0, &SurfaceTable[3], 0, 0, 0, 0), 0);
 }
 
-TEST_P(EffectsDrawTest, ChangeColourTakesTheFirstMatchingOldColour)
+TEST_P(EffectsDrawTest, WaveShiftsEachRowAlongOnePeriodOverTheHeight)
 {
-    if (GetParam().bpp == 8)
-        GTEST_SKIP() << "8-bit displays recolour through the palette";
+    EffectsGame game(GetParam());
+    ASSERT_TRUE(game.Start());
+    DDBoxFillAll(&BackBuffer, 16);
+    // Seven rows: 360 / 7 degrees per row as a fraction (51.43, not 51), so the last row is at 360.
+    ASSERT_EQ(DDBltWave(&BackBuffer, 200, 100, 32, 7, 1, 100, 0, 1, &SurfaceTable[3], 0, 0, 0, 0), 1);
+    const platform::XrgbFrame wave = game.Present();
+    const int shifts[] = {78, 97, 43, -43, -97, -78, 0};
+    DDBoxFillAll(&BackBuffer, 16);
+    for (int j = 0; j < 7; ++j)
+        DDBlt(&BackBuffer, 200 + shifts[j], 100 + j, 32, 1, &SurfaceTable[3], 0, j, 0);
+    EXPECT_EQ(game.Present().pixels, wave.pixels);
+}
+
+class ChangeColourTest : public ::testing::TestWithParam<Mode> {};
+
+TEST_P(ChangeColourTest, TheFirstMatchingOldColourWins)
+{
     EffectsGame game(GetParam());
     ASSERT_TRUE(game.Start());
     SD* work = &SurfaceTable[18];
@@ -135,6 +150,10 @@ TEST_P(EffectsDrawTest, ChangeColourTakesTheFirstMatchingOldColour)
     EXPECT_EQ(Rgb(f, 5, 5), Rgb(f, 25, 65));
     EXPECT_NE(Rgb(f, 50, 80), Rgb(f, 20, 20)); // outside the rectangle: still colour 40
 }
+
+// 8-bit displays recolour through the palette instead.
+INSTANTIATE_TEST_SUITE_P(Modes, ChangeColourTest, ::testing::Values(kDirectDraw16, kDirectDraw32, kDirect3D16, kDirect3D32),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Modes, EffectsDrawTest,
                          ::testing::Values(kDirectDraw8, kDirectDraw16, kDirectDraw32, kDirect3D16, kDirect3D32),
