@@ -81,7 +81,8 @@ class EnemyPlacement : public DataRecord {
 public:
     EnemyPlacement() { RegisterFields(CurrentDataVersion); }
     void RegisterFields(int32_t version) override;
-    // The body, then the AI actions, validated against the stage's group count.
+    // The body, then the AI actions, validated against the stage's group count. These hide the
+    // base forms on purpose: a placement never loads without its stage's group count.
     bool Load(DataFile& file, std::size_t positionGroupCount);
     bool Save(DataFile& file, std::size_t positionGroupCount);
     void Reset();

@@ -1,5 +1,7 @@
 #include "data/StageMap.h"
 
+#include "data/CellGrid.h"
+
 #include "data/Database.h"
 #include "media/input/MenuCursor.h"
 #include "platform/Cp932.h"
@@ -266,13 +268,8 @@ void StageMap::Resize(int32_t newWidth, int32_t newHeight)
 {
     newWidth = std::clamp(newWidth, 0, kMaxStageSide);
     newHeight = std::clamp(newHeight, 0, kMaxStageSide);
+    const CellGridShape oldShape{width, height, rowStride};
     const bool hadGrid = !cells.empty();
-    const int32_t oldWidth = width;
-    const int32_t oldHeight = height;
-    const int64_t oldStride = rowStride;
-    Vector<int32_t> oldCells;
-    if (hadGrid)
-        oldCells.swap(cells);
 
     width = newWidth;
     height = newHeight;
@@ -281,18 +278,7 @@ void StageMap::Resize(int32_t newWidth, int32_t newHeight)
         ++shift;
     rowShift = shift;
     rowStride = 1 << shift;
-    cells.assign(static_cast<std::size_t>(rowStride) * static_cast<std::size_t>(newHeight), 0);
-
-    if (!hadGrid)
-        return;
-    const int32_t rows = std::min(oldHeight, newHeight);
-    const int32_t columns = std::min(oldWidth, newWidth);
-    for (int32_t r = 0; r < rows; ++r)
-        for (int32_t c = 0; c < columns; ++c) {
-            const int64_t from = c + r * oldStride;
-            if (from >= 0 && static_cast<std::size_t>(from) < oldCells.size())
-                cells[c + r * rowStride] = oldCells[static_cast<int>(from)];
-        }
+    RelayCellGrid(cells, oldShape, {width, height, rowStride}, hadGrid);
 }
 
 void StageMap::RepairGrid()

@@ -1,5 +1,7 @@
 #include "data/WorldMap.h"
 
+#include "data/CellGrid.h"
+
 #include "media/input/MenuCursor.h"
 #include "platform/Cp932.h"
 
@@ -139,13 +141,9 @@ void WorldMap::Resize(int32_t newWidth, int32_t newHeight)
 {
     newWidth = std::clamp(newWidth, 0, kMaxWorldMapSide);
     newHeight = std::clamp(newHeight, 0, kMaxWorldMapSide);
-    const bool hadGrid = !cells.empty();
-    const int32_t oldWidth = width;
-    const int32_t oldHeight = height;
     const int32_t oldShift = (rowShift >= 0 && rowShift <= 30) ? rowShift : 0;
-    Vector<int32_t> oldCells;
-    if (hadGrid)
-        oldCells.swap(cells);
+    const CellGridShape oldShape{width, height, int64_t{1} << oldShift};
+    const bool hadGrid = !cells.empty();
 
     width = newWidth;
     height = newHeight;
@@ -155,18 +153,7 @@ void WorldMap::Resize(int32_t newWidth, int32_t newHeight)
         ++shift;
     rowShift = shift;
     rowStride = 1 << shift;
-    cells.assign(static_cast<std::size_t>(rowStride) * static_cast<std::size_t>(newHeight), 0);
-
-    if (!hadGrid)
-        return;
-    const int32_t rows = std::min(oldHeight, newHeight);
-    const int32_t columns = std::min(oldWidth, newWidth);
-    for (int32_t r = 0; r < rows; ++r)
-        for (int32_t c = 0; c < columns; ++c) {
-            const int64_t from = c + (static_cast<int64_t>(r) << oldShift);
-            if (static_cast<std::size_t>(from) < oldCells.size())
-                cells[c + (r << rowShift)] = oldCells[static_cast<int>(from)];
-        }
+    RelayCellGrid(cells, oldShape, {width, height, rowStride}, hadGrid);
 }
 
 void WorldMap::ClampToSize()

@@ -99,12 +99,14 @@ bool IsHeadless()
 int PresentHeadless(const std::string& utf8Text, const std::string& utf8Caption, unsigned type)
 {
     std::lock_guard guard(HeadlessLock());
-    if (const char* path = std::getenv("PLAYER_BOX_LOG"); path != nullptr && *path != '\0') {
-        if (std::FILE* log = std::fopen(path, "a")) {
-            std::fprintf(log, "%s\t%s\n", EscapeLineFeeds(utf8Caption).c_str(), EscapeLineFeeds(utf8Text).c_str());
-            std::fclose(log);
-        }
+    std::FILE* log = nullptr;
+    if (const char* path = std::getenv("PLAYER_BOX_LOG"); path != nullptr && *path != '\0')
+        log = std::fopen(path, "a");
+    if (log != nullptr) {
+        std::fprintf(log, "%s\t%s\n", EscapeLineFeeds(utf8Caption).c_str(), EscapeLineFeeds(utf8Text).c_str());
+        std::fclose(log);
     } else {
+        // No log, or one that cannot be written: the text must not be lost.
         std::fprintf(stderr, "[%s] %s\n", utf8Caption.c_str(), utf8Text.c_str());
     }
     static AnswerScript script;

@@ -26,17 +26,14 @@ TraceState& State()
 void TraceLine(std::string_view text)
 {
     TraceState& state = State();
-    std::string path;
-    bool create = false;
-    {
-        std::lock_guard guard(state.lock);
-        if (!state.enabled)
-            return;
-        path = state.path;
-        create = !state.writtenThisRun;
-        state.writtenThisRun = true;
-    }
-    AppendLogLine(path, text, create);
+    // Held through the write: a line of another thread can neither come before the first write's
+    // fresh start (and be wiped by it) nor overtake it.
+    std::lock_guard guard(state.lock);
+    if (!state.enabled)
+        return;
+    const bool create = !state.writtenThisRun;
+    state.writtenThisRun = true;
+    AppendLogLine(state.path, text, create);
 }
 
 } // namespace

@@ -31,9 +31,12 @@ std::uint64_t Fnv1a(const std::string& text)
 
 std::string LockFolder()
 {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0')
-        return runtime;
     std::error_code error;
+    // A runtime folder that does not exist (a login shell's value carried into another session)
+    // cannot hold the lock; the temporary folder can.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime != nullptr && *runtime != '\0' && std::filesystem::is_directory(runtime, error))
+        return runtime;
     const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
     return error ? std::string("/tmp") : temp.string();
 }
@@ -73,7 +76,7 @@ bool InstanceLock::TryAcquire()
         return true;
     const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
+        return true; // no lock file can be made, so no other copy holds one: go on unguarded
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return false;

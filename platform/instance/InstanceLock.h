@@ -24,7 +24,8 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // Takes the lock without waiting and writes our PID; false when another process holds it.
+    // Takes the lock without waiting and writes our PID; false only when another process holds it.
+    // Where no lock file can be made at all the copy runs unguarded: true, and Held() stays false.
     bool TryAcquire();
     [[nodiscard]] bool Held() const { return fd_ >= 0; }
     // The PID the holder wrote (0 when unreadable).

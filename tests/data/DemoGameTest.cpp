@@ -1,6 +1,7 @@
 // The demo game made by tools/make-demo-game loads back completely, and saving it again gives the
 // same bytes.
 #include "tests/data/RecordBytes.h"
+#include "tests/support/DemoGameFolder.h"
 
 #include "platform/Cp932.h"
 
@@ -11,24 +12,12 @@
 
 namespace {
 
-// The tool is built beside the tests: build/tools/make-demo-game next to build/tests/test_data.
-std::filesystem::path DemoGameTool()
-{
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return self.parent_path().parent_path() / "tools" / "make-demo-game";
-}
-
 class DemoGameTest : public record_test::DatabaseTest {
 protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        const std::filesystem::path tool = DemoGameTool();
-        ASSERT_TRUE(std::filesystem::exists(tool)) << tool;
-        const std::string command = tool.string() + " '" + folder_.Path().string() + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        platform::GameFolder().Invalidate();
+        ASSERT_TRUE(test_support::WriteDemoGame(folder_.Path()));
         GameSystem.SetDefaults();
     }
 };

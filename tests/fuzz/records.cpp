@@ -3,6 +3,7 @@
 // a crash, an overrun or a huge allocation; and what loads saves to bytes that load again and
 // save to the same bytes.
 #include "data/Database.h"
+#include "tests/fuzz/RoundTrip.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,18 +15,7 @@ template <typename Load, typename Save>
 void CheckOneKind(const std::string& bytes, Load load, Save save)
 {
     GameSystem.SetDefaults();
-    DataStream file = OpenDataBytes(bytes, "fuzz");
-    if (!load(*file) || file->Failed())
-        return;
-    DataStream first = CreateDataBytes();
-    save(*first);
-    DataStream again = OpenDataBytes(first->Bytes(), "fuzz-again");
-    if (!load(*again) || again->Failed())
-        __builtin_trap(); // what the player wrote it cannot read
-    DataStream second = CreateDataBytes();
-    save(*second);
-    if (second->Bytes() != first->Bytes())
-        __builtin_trap(); // a second round trip changed the data
+    CheckRoundTrip(bytes, load, save);
 }
 
 template <typename Record>

@@ -9,6 +9,7 @@
 #include "data/SaveFiles.h"
 #include "data/StageMap.h"
 #include "data/WorldMap.h"
+#include "tests/fuzz/RoundTrip.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,24 +33,6 @@ bool MakeTables()
     return true;
 }
 
-template <typename Load, typename Save>
-bool CheckOneKind(const std::string& bytes, Load load, Save save)
-{
-    DataStream file = OpenDataBytes(bytes, "fuzz");
-    if (!load(*file) || file->Failed())
-        return false;
-    DataStream first = CreateDataBytes();
-    save(*first);
-    DataStream again = OpenDataBytes(first->Bytes(), "fuzz-again");
-    if (!load(*again) || again->Failed())
-        __builtin_trap(); // what the player wrote it cannot read
-    DataStream second = CreateDataBytes();
-    save(*second);
-    if (second->Bytes() != first->Bytes())
-        __builtin_trap(); // a second round trip changed the data
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -60,23 +43,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
     StageMap stage;
     const bool stageLoaded =
-        CheckOneKind(bytes, [&](DataFile& file) { return stage.Load(file); }, [&](DataFile& file) { stage.Save(file); });
+        CheckRoundTrip(bytes, [&](DataFile& file) { return stage.Load(file); }, [&](DataFile& file) { stage.Save(file); });
     // Whatever loaded, every cell access stays inside the grid.
     if (stageLoaded && (!stage.cells.IsValidIndex(stage.CellIndex(INT32_MAX, INT32_MIN)) ||
                         !stage.cells.IsValidIndex(stage.CellIndex(INT32_MIN, INT32_MAX))))
         __builtin_trap();
 
     Event event;
-    CheckOneKind(
+    CheckRoundTrip(
         bytes, [&](DataFile& file) { event.Reset(); return event.Load(file); }, [&](DataFile& file) { event.Save(file); });
 
     WorldMap map;
-    CheckOneKind(
+    CheckRoundTrip(
         bytes, [&](DataFile& file) { map.SetDefaults(); return map.Load(file); }, [&](DataFile& file) { map.Save(file); });
 
     GameProgress progress;
     Vector<FriendUnit> party;
-    CheckOneKind(
+    CheckRoundTrip(
         bytes,
         [&](DataFile& file) {
             progress = GameProgress();

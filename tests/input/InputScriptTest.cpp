@@ -1,6 +1,7 @@
 #include "platform/WinConstants.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/KeyTable.h"
+#include "tests/support/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,9 @@ TEST_F(InputScriptTest, EnvironmentGivesTheTextOrAFile)
     ASSERT_TRUE(inline_script) << error;
     EXPECT_EQ(inline_script->Keys().at(0).virtualKey, VK_LEFT);
 
-    const std::string path = ::testing::TempDir() + "input_script.txt";
+    // A folder of this run's own: parallel runs must not write one another's script.
+    test_support::TempGameFolder folder;
+    const std::string path = (folder.Path() / "input_script.txt").string();
     std::ofstream(path) << "# scripted\n7+SPACE\n8-SPACE\n";
     setenv("PLAYER_INPUT_SCRIPT", ("@" + path).c_str(), 1);
     auto file_script = InputScript::FromEnvironment(error);

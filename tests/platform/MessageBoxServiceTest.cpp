@@ -39,3 +39,14 @@ TEST(MessageBoxService, AnInstalledPresenterGetsEveryBox)
     EXPECT_EQ(boxes.Boxes()[0].caption, "題");
     EXPECT_EQ(boxes.Boxes()[0].type, MB_YESNO);
 }
+
+TEST(MessageBoxService, ABoxLogThatCannotBeWrittenLeavesTheTextOnStderr)
+{
+    test_support::TempGameFolder folder;
+    setenv("PLAYER_BOX_LOG", (folder.Path() / "missing" / "boxes.txt").c_str(), 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ShowSystemMessageBox(Sjis("ウインドウが生成出来ません！"), Sjis("エラー"), MB_OK), IDOK);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    unsetenv("PLAYER_BOX_LOG");
+    EXPECT_EQ(printed, "[エラー] ウインドウが生成出来ません！\n");
+}

@@ -89,6 +89,22 @@ TEST(InstanceLock, OneHolderPerGameFolderAndAnotherFolderIsFree)
     unsetenv("XDG_RUNTIME_DIR");
 }
 
+TEST(InstanceLock, AFolderWhereNoLockCanBeMadeIsNotTakenForARunningCopy)
+{
+    ScratchFolder scratch;
+    // A runtime folder that does not exist: the lock goes to the temporary folder instead.
+    setenv("XDG_RUNTIME_DIR", (scratch.path / "gone").c_str(), 1);
+    ScratchFolder game;
+    const std::filesystem::path lockPath = InstanceLock::LockPathFor(game.path.string());
+    EXPECT_EQ(lockPath.parent_path(), std::filesystem::temp_directory_path());
+    unsetenv("XDG_RUNTIME_DIR");
+
+    // No lock file can be made at all: nobody holds it, so the start goes on without a question.
+    InstanceLock unguarded((scratch.path / "gone" / "game.lock").string());
+    EXPECT_TRUE(unguarded.TryAcquire());
+    EXPECT_FALSE(unguarded.Held());
+}
+
 TEST(ToolNotifier, DatagramsCarryKindSizeAndValueInOrder)
 {
     ScratchFolder folder;

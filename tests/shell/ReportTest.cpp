@@ -8,9 +8,13 @@
 #include "tests/support/TempGameFolder.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <atomic>
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using test_support::TempGameFolder;
 
@@ -152,4 +156,43 @@ TEST(TraceLog, IsNeverWrittenWhileSwitchedOff)
     DebugLogF("second %d", 2);
     EXPECT_EQ(folder.ReadFile("EC_Game.txt"), "first\nsecond 2\n") << "the first write of a run starts the file afresh";
     DebugLogSetup(0, "EC_Game.txt");
+}
+
+TEST(TraceLog, LinesOfOtherThreadsAreNotWipedByTheFirstWriteOfARun)
+{
+    // The first write of a run starts the file afresh; a line another thread wrote at that moment
+    // must come after the fresh start, not before it. Each run is a child process of its own.
+    TempGameFolder folder;
+    constexpr int kRuns = 150;
+    constexpr int kThreads = 8;
+    int runsWithLostLines = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const std::string name = "EC_" + std::to_string(run) + ".txt";
+        folder.WriteFile(name, "old run\n");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            DebugLogSetup(1, name.c_str());
+            std::atomic<int> ready{0};
+            std::vector<std::thread> writers;
+            for (int t = 0; t < kThreads; ++t)
+                writers.emplace_back([&ready, t] {
+                    ++ready;
+                    while (ready.load() < kThreads)
+                        std::this_thread::yield();
+                    DebugLogF("thread %d", t);
+                });
+            for (auto& writer : writers)
+                writer.join();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const auto lines = Lines(folder.ReadFile(name));
+        if (std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("thread "); }) !=
+            kThreads)
+            ++runsWithLostLines;
+    }
+    EXPECT_EQ(runsWithLostLines, 0);
 }

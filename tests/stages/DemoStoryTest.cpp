@@ -11,6 +11,7 @@
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
 #include "tests/data/RecordBytes.h"
+#include "tests/support/DemoGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +20,12 @@
 
 namespace {
 
-std::filesystem::path DemoGameTool()
-{
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return self.parent_path().parent_path() / "tools" / "make-demo-game";
-}
-
 class DemoStoryTest : public record_test::DatabaseTest {
 protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        const std::filesystem::path tool = DemoGameTool();
-        ASSERT_TRUE(std::filesystem::exists(tool)) << tool;
-        const std::string command = tool.string() + " '" + folder_.Path().string() + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        platform::GameFolder().Invalidate();
+        ASSERT_TRUE(test_support::WriteDemoGame(folder_.Path()));
         std::string failed;
         ASSERT_EQ(LoadDatabase(&failed), 1) << failed;
         ASSERT_EQ(LoadFriendTemplatesFile(), 1);
