@@ -74,12 +74,20 @@ void SetCapsForTesting(const Caps& caps) { CapsSetting() = caps; }
 Caps CurrentCaps() { return CapsSetting(); }
 
 Texture::Texture(Device& device, int width, int height, PixelFormat format, Pool pool, bool renderTarget)
-    : live_(device.liveTextures_), pixels_(width, height, format), pool_(pool), renderTarget_(renderTarget)
+    : live_(device.liveTextures_), defaultLive_(pool == Pool::Default ? device.liveDefaultTextures_ : nullptr),
+      pixels_(width, height, format), pool_(pool), renderTarget_(renderTarget)
 {
     ++*live_;
+    if (defaultLive_)
+        ++*defaultLive_;
 }
 
-Texture::~Texture() { --*live_; }
+Texture::~Texture()
+{
+    --*live_;
+    if (defaultLive_)
+        --*defaultLive_;
+}
 
 HRESULT Device::Create(int bpp, bool windowed, std::unique_ptr<Device>& out, bool& hardwareVertexProcessing)
 {
@@ -216,8 +224,37 @@ HRESULT Device::DrawColourQuad(PixelSurface& target, const Rect& to, std::uint32
     return D3D_OK;
 }
 
+void Device::LoseForTesting(int attemptsBeforeResettable)
+{
+    lost_ = true;
+    attemptsBeforeResettable_ = std::max(attemptsBeforeResettable, 0);
+}
+
+HRESULT Device::TestCooperativeLevel()
+{
+    if (!lost_)
+        return D3D_OK;
+    if (attemptsBeforeResettable_ > 0) {
+        --attemptsBeforeResettable_;
+        return D3DERR_DEVICELOST;
+    }
+    return D3DERR_DEVICENOTRESET;
+}
+
+HRESULT Device::Reset()
+{
+    if ((lost_ && attemptsBeforeResettable_ > 0) || *liveDefaultTextures_ != 0 || platform::DisplayFaultArmed("Reset"))
+        return D3DERR_INVALIDCALL;
+    lost_ = false;
+    scene_ = false;
+    platform::Fill(back_, back_.Bounds(), 0xCDCDCDCDu);
+    return D3D_OK;
+}
+
 HRESULT Device::Present()
 {
+    if (lost_)
+        return D3DERR_DEVICELOST;
     converter_.Convert(back_, nullptr, frame_);
     ++frame_.number;
     if (sink_ != nullptr)

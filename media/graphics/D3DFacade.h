@@ -53,6 +53,7 @@ public:
 
 private:
     std::shared_ptr<int> live_; // the device's texture count, which may outlive the device
+    std::shared_ptr<int> defaultLive_; // the device's default-pool count (default-pool textures only)
     platform::PixelSurface pixels_;
     Pool pool_;
     bool renderTarget_;
@@ -101,6 +102,17 @@ public:
     HRESULT Present();
     void SetFrameSink(platform::FrameSink* sink) { sink_ = sink; }
     [[nodiscard]] int LiveTextures() const { return *liveTextures_; }
+    [[nodiscard]] int LiveDefaultPoolTextures() const { return *liveDefaultTextures_; }
+
+    // Device loss, entered only through this test hook: Present fails with D3DERR_DEVICELOST until
+    // a Reset succeeds; TestCooperativeLevel says D3DERR_DEVICELOST for the first
+    // attemptsBeforeResettable calls, then D3DERR_DEVICENOTRESET.
+    void LoseForTesting(int attemptsBeforeResettable);
+    [[nodiscard]] bool IsLost() const { return lost_; }
+    HRESULT TestCooperativeLevel();
+    // Refused while the device cannot be reset yet and, as Direct3D 9 does, while any texture of the
+    // default pool is still alive (fault point "Reset"). The back buffer comes back scribbled.
+    HRESULT Reset();
 
 private:
     friend class Texture;
@@ -111,6 +123,9 @@ private:
     platform::PixelFormat textureFormat_ = platform::PixelFormat::A8R8G8B8;
     bool scene_ = false;
     std::shared_ptr<int> liveTextures_ = std::make_shared<int>(0);
+    std::shared_ptr<int> liveDefaultTextures_ = std::make_shared<int>(0);
+    bool lost_ = false;
+    int attemptsBeforeResettable_ = 0;
     platform::FrameSink* sink_ = nullptr;
     platform::FrameConverter converter_;
     platform::XrgbFrame frame_;

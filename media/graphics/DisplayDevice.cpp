@@ -379,6 +379,9 @@ int DDBeginScene()
 {
     if (!lpDevice || !lpDTCon)
         return 0;
+    // Nothing is drawn while the device is lost: its resources may be on their way out.
+    if (lpDevice->IsLost())
+        return 0;
     if (lpDTCon->bScene)
         return 1;
     const HRESULT hr = lpDevice->BeginScene();
