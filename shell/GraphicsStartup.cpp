@@ -1,13 +1,16 @@
 #include "shell/GraphicsStartup.h"
 
 #include "media/graphics/Blit.h"
+#include "media/graphics/DeviceRecovery.h"
 #include "media/graphics/DisplayDevice.h"
+#include "media/graphics/Font.h"
 #include "media/graphics/FramePacing.h"
 #include "media/graphics/Palette.h"
 #include "media/graphics/ResourceTables.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/window/WindowThread.h"
+#include "shell/MainWindow.h"
 #include "shell/SystemIni.h"
 #include "shell/TraceLog.h"
 
@@ -33,6 +36,10 @@ GraphicsState& State()
 
 void UseGraphicsLayer(StartupLayers& layers, platform::WindowThread* window)
 {
+    // WM_USER+100: the lost Direct3D device is reset on the window thread, then surface 14 is
+    // recoloured again.
+    TheMainWindow.SetDeviceRestore([] { return gfx::DDRestoreSurface() == 1; },
+                                   [] { gfx::RecolourImage(&gfx::SurfaceTable[kSecondMapCharacterSurface]); });
     layers.initGraphics = [window](const GraphicsSetup& setup) {
         const bool ok = gfx::DDInit(setup.direct3D ? 1 : 0, &State(), setup.width, setup.height, setup.bitsPerPixel,
                                     setup.vsync ? 1 : 0, setup.windowed ? IniValues[kIniWindowMode] : 0,
@@ -77,6 +84,17 @@ void UseGraphicsLayer(StartupLayers& layers, platform::WindowThread* window)
         gfx::RecolourImage(&gfx::SurfaceTable[kSecondMapCharacterSurface]);
         return true;
     };
+    layers.createFonts = [](bool direct3D) {
+        // The two small fonts keep glyph caches under DirectDraw.
+        gfx::FontDefTable[0].fastMode = direct3D ? 0 : 1;
+        gfx::FontDefTable[1].fastMode = direct3D ? 0 : 1;
+        return gfx::FontCreateAll(gfx::Fonts.data(), gfx::FontDefTable.data(), gfx::kFontCount) == 1;
+    };
+    layers.releaseFonts = [] {
+        for (gfx::Font& font : gfx::Fonts)
+            font.Release();
+    };
+    layers.fullWidthGlyphCount = [] { return gfx::FontFullWidthGlyphCount(); };
     layers.fillFrameHooks = [](FrameHooks& hooks, const FrameTiming& timing, bool direct3D) {
         const unsigned rate = static_cast<unsigned>(timing.frameRate);
         if (!direct3D)
@@ -84,7 +102,11 @@ void UseGraphicsLayer(StartupLayers& layers, platform::WindowThread* window)
                 while (!gfx::FrameGate(rate))
                     platform::SleepMs(1);
             };
-        hooks.beginFrame = [] { gfx::StopwatchStart(); };
+        hooks.beginFrame = [direct3D] {
+            gfx::StopwatchStart();
+            if (!direct3D)
+                gfx::DDRestore();
+        };
         hooks.endFrame = [] {
             const int fps = gfx::FpsCounter(1);
             if (IniValues[kIniTestMode] == 1)

@@ -1,7 +1,8 @@
 #pragma once
 // Start-up's calls into the graphics layer: its set-up with the window's presenter as the place
-// frames go, the palette and transparent colour, the first surfaces, and the frame's pacing,
-// stopwatch, frame-rate overlay and presentation.
+// frames go, the palette and transparent colour, the first surfaces, the three fonts, the frame's
+// pacing, stopwatch, surface recovery, frame-rate overlay and presentation, and the window's
+// device restore.
 #include "shell/StartupLayers.h"
 
 namespace platform {

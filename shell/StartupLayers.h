@@ -2,8 +2,8 @@
 // What start-up and shut-down ask of the device layers: the graphics layer, the fonts, sound effects
 // and music, and the battle's sequences. Each entry is one narrow call. StandInStartupLayers gives
 // stand-ins that succeed and do nothing, with a plain frame gate for pacing; the player puts the
-// real layers in (GraphicsStartup, SoundStartup) and keeps the stand-ins where a layer is still to
-// come (the fonts, the battle). Tests put in failing ones (a Direct3D start that fails).
+// real layers in (GraphicsStartup, SoundStartup) and keeps the stand-in where a layer is still to
+// come (the battle's sequences). Tests put in failing ones (a Direct3D start that fails).
 #include "shell/Report.h"
 #include "shell/SceneManager.h"
 #include "shell/StartupSettings.h"

@@ -60,6 +60,7 @@ TEST_F(StartupProcessTest, TheDemoGameStartsInAWindowAndSavesWhereTheWindowWasOn
     EXPECT_NE(report.find("\nMode : Window\nBpp : 32\nVRAM Total : 0.000MB\nVRAM Free : 0.000MB\nRR : "),
               std::string::npos)
         << report;
+    EXPECT_NE(report.find("\nFont16 : "), std::string::npos) << "the shut-down reports font 0's glyph cache";
     for (const char* folder : {"user_data", "data/plt", "bmp/convert", "wave/SkillAndItem", "bgm"})
         EXPECT_TRUE(fs::is_directory(game / folder)) << folder;
     // The dummy desktop is 1024 x 768: the window was centred at (192, 144).
