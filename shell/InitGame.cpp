@@ -5,6 +5,7 @@
 #include "data/FriendUnit.h"
 #include "data/SaveFiles.h"
 #include "data/WorldMap.h"
+#include "game/SceneFactory.h"
 #include "media/input/InputState.h"
 #include "media/input/KeyConfig.h"
 #include "platform/CRandom.h"
@@ -129,7 +130,11 @@ bool InitGame(int showCommand)
     StartupLayers layers = StandInStartupLayers();
     UseGraphicsLayer(layers, TheMainWindow.BoundThread());
     UseSoundLayer(layers);
-    return InitGame(showCommand, layers);
+    if (!InitGame(showCommand, layers))
+        return false;
+    Scene::SetInputStep(SceneInputStep);
+    gSceneManager.SetFactory(MakeScene);
+    return true;
 }
 
 bool InitGame(int, const StartupLayers& layers)

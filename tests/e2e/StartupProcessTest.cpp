@@ -198,28 +198,32 @@ std::uint32_t FramePixel(const std::string& bmp, int x, int y)
     return at(i + 2) << 16 | at(i + 1) << 8 | at(i);
 }
 
-bool AnyLitPixelInOverlay(const std::string& bmp)
+bool OverlaysDiffer(const std::string& a, const std::string& b)
 {
     for (int y = 460; y < 476; ++y)
         for (int x = 576; x < 640; ++x)
-            if (FramePixel(bmp, x, y) != 0)
+            if (FramePixel(a, x, y) != FramePixel(b, x, y))
                 return true;
     return false;
 }
 
 TEST_F(StartupProcessTest, PresentedFramesCarryTheFrameRateOverlayOnlyInTestMode)
 {
-    for (const char* testMode : {"1", "0"}) {
+    std::string frame[2];
+    for (int testMode = 0; testMode < 2; ++testMode) {
         SCOPED_TRACE(testMode);
         const fs::path game = GameFolder();
-        WriteFile(game / "System.ini", std::string("TestMode=") + testMode + "\nExit\n");
-        const fs::path frames = runtime / (std::string("frames-") + testMode);
+        WriteFile(game / "System.ini", "TestMode=" + std::to_string(testMode) + "\nExit\n");
+        const fs::path frames = runtime / ("frames-" + std::to_string(testMode));
         Player player(game, With({{"PLAYER_FRAME_CAPTURE", "10:" + frames.string()}, {"PLAYER_INPUT_SCRIPT", "40+ESC"}}));
         ASSERT_EQ(player.WaitExit(15000), 0);
-        const std::string frame = ReadFile(frames / "frame_000030.bmp");
-        ASSERT_GT(frame.size(), 640u * 480u * 3u);
-        EXPECT_EQ(AnyLitPixelInOverlay(frame), testMode[0] == '1');
+        frame[testMode] = ReadFile(frames / "frame_000030.bmp");
+        ASSERT_GT(frame[testMode].size(), 640u * 480u * 3u);
     }
+    // The same title picture; only test mode prints "FPS %2d" over its corner.
+    EXPECT_TRUE(OverlaysDiffer(frame[0], frame[1]));
+    EXPECT_EQ(FramePixel(frame[0], 100, 100), FramePixel(frame[1], 100, 100));
+    EXPECT_EQ(FramePixel(frame[0], 570, 465), FramePixel(frame[1], 570, 465));
 }
 
 } // namespace
@@ -259,6 +263,45 @@ TEST_F(StartupProcessTest, ScreenModesOnThe32BitDummyDesktop)
             EXPECT_NE(ReadFile(game / "Report_Game.txt").find(run.reportLines), std::string::npos);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The title of the demo game: the picture fades in, the cursor moves down and up again, decide on
+// "new game" starts the game and hands over to the (stand-in) intermission.
+TEST_F(StartupProcessTest, TheTitleFadesInTheCursorMovesAndANewGameStarts)
+{
+    const fs::path game = GameFolder();
+    const fs::path frames = runtime / "frames";
+    const fs::path log = runtime / "boxes.txt";
+    Player player(game, With({{"PLAYER_FRAME_CAPTURE", "10:" + frames.string()},
+                              {"PLAYER_BOX_LOG", log.string()},
+                              {"PLAYER_RANDOM_SEED", "1"},
+                              {"PLAYER_INPUT_SCRIPT", "40+DOWN 41-DOWN 70+UP 71-UP 90+Z 91-Z 170+ESC"}}));
+    ASSERT_EQ(player.WaitExit(20000), 0);
+    EXPECT_FALSE(fs::exists(log)) << ReadFile(log);
+
+    const std::string title = ReadFile(frames / "frame_000030.bmp");
+    const std::string moved = ReadFile(frames / "frame_000060.bmp");
+    const std::string back = ReadFile(frames / "frame_000080.bmp");
+    const std::string after = ReadFile(frames / "frame_000160.bmp");
+    ASSERT_GT(title.size(), 640u * 480u * 3u);
+    ASSERT_GT(after.size(), 640u * 480u * 3u);
+
+    // The menu cursor (32 x 32 from the accessory sheet) on row 0 at (208, 360), then row 1.
+    const std::uint32_t cursor = FramePixel(title, 224, 376);
+    EXPECT_NE(FramePixel(title, 224, 376), FramePixel(title, 224, 408));
+    EXPECT_EQ(FramePixel(moved, 224, 408), cursor);
+    EXPECT_NE(FramePixel(moved, 224, 376), cursor);
+    EXPECT_EQ(FramePixel(back, 224, 376), cursor);
+
+    // After the new game the title is gone: one colour over the whole picture.
+    const std::uint32_t fill = FramePixel(after, 10, 10);
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{320, 240}, {224, 376}, {600, 20}, {20, 440}})
+        EXPECT_EQ(FramePixel(after, x, y), fill) << x << "," << y;
+    EXPECT_NE(FramePixel(title, 10, 10), FramePixel(title, 11, 10)) << "the title picture is a pattern";
 }
 
 } // namespace

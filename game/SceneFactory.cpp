@@ -1,0 +1,24 @@
+#include "game/SceneFactory.h"
+
+#include "game/IntermissionStandIn.h"
+#include "game/TitleScene.h"
+#include "media/input/InputState.h"
+
+std::unique_ptr<Scene> MakeScene(SceneType type)
+{
+    switch (type) {
+    case kSceneTitle:
+        return std::make_unique<TitleScene>();
+    case kSceneIntermission:
+        return std::make_unique<IntermissionStandIn>();
+    default:
+        return nullptr;
+    }
+}
+
+void SceneInputStep(int buttonMask)
+{
+    InputState& input = InputStates[0];
+    input.UpdateRepeat();
+    input.UpdateTrigger(buttonMask);
+}
