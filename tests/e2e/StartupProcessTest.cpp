@@ -305,3 +305,41 @@ TEST_F(StartupProcessTest, TheTitleFadesInTheCursorMovesAndANewGameStarts)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StartupProcessTest, ContinueOpensTheSaveListAnEmptySlotKeepsItAndCancelReturnsToTheMenu)
+{
+    const fs::path game = GameFolder();
+    const fs::path frames = runtime / "frames";
+    Player player(game, With({{"PLAYER_FRAME_CAPTURE", "10:" + frames.string()},
+                              {"PLAYER_INPUT_SCRIPT", "40+DOWN 41-DOWN 60+Z 61-Z 90+Z 91-Z 120+X 121-X 170+ESC"}}));
+    ASSERT_EQ(player.WaitExit(20000), 0);
+    const std::string title = ReadFile(frames / "frame_000030.bmp");
+    const std::string list = ReadFile(frames / "frame_000080.bmp");
+    const std::string stillList = ReadFile(frames / "frame_000110.bmp");
+    const std::string menu = ReadFile(frames / "frame_000150.bmp");
+    ASSERT_GT(menu.size(), 640u * 480u * 3u);
+    // Somewhere in the list's 320 x 336 frame at (152, 32) the list covers the title picture.
+    bool listDrawn = false;
+    for (int y = 40; y < 360 && !listDrawn; y += 7)
+        for (int x = 160; x < 470 && !listDrawn; x += 5)
+            listDrawn = FramePixel(list, x, y) != FramePixel(title, x, y);
+    EXPECT_TRUE(listDrawn);
+    for (int y = 40; y < 360; y += 13)
+        for (int x = 160; x < 470; x += 11)
+            ASSERT_EQ(FramePixel(stillList, x, y), FramePixel(list, x, y)) << "an empty slot cannot be loaded";
+    const std::uint32_t cursor = FramePixel(title, 224, 376);
+    EXPECT_EQ(FramePixel(menu, 224, 408), cursor) << "back on the menu, the cursor still on continue";
+    EXPECT_EQ(FramePixel(menu, 300, 200), FramePixel(title, 300, 200));
+}
+
+TEST_F(StartupProcessTest, EndOnTheTitleClosesTheProgramInOrder)
+{
+    const fs::path game = GameFolder();
+    Player player(game, With({{"PLAYER_INPUT_SCRIPT", "40+DOWN 41-DOWN 50+DOWN 51-DOWN 70+Z 71-Z"}}));
+    EXPECT_EQ(player.WaitExit(15000), 0);
+    EXPECT_EQ(ReadFile(game / "user_data/Window.dat"), Le({443, 5, 192, 144, 640, 480, 0, 0}));
+}
+
+} // namespace
