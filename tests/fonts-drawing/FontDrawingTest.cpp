@@ -208,7 +208,7 @@ TEST_P(FontDrawingTest, PrintfCutsALongDataTextAtACharacterBoundary)
 
 INSTANTIATE_TEST_SUITE_P(Modes, FontDrawingTest,
                          ::testing::Values(kDirectDraw8, kDirectDraw16, kDirectDraw32, kDirect3D16, kDirect3D32),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(FontIconTest, WithoutTheSymbolSheetTheLetterIsDrawn)
 {
@@ -270,7 +270,7 @@ TEST_P(FontCacheTest, TheCacheHolds960GlyphsAndLaterOnesStillDraw)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FontCacheTest, ::testing::Values(kDirectDraw8, kDirectDraw16, kDirectDraw32),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(FontCreationTest, CachesOnlyForTheSmallFontsUnderDirectDraw)
 {

@@ -6,7 +6,10 @@
 #include "media/sound/SoundEffects.h"
 #include "platform/AtomicFile.h"
 #include "platform/GamePath.h"
+#include "platform/fonts/FontFinder.h"
+#include "platform/fonts/GlyphCache.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -28,15 +31,49 @@ bool MakeFolders(std::initializer_list<const char*> folders)
     return true;
 }
 
+// The Debug sheet is the bitmap font of the frame-rate overlay: 8 x 16 cells indexed by the
+// character code (column = low nibble, row = high nibble). The printable ASCII characters are drawn
+// from the Japanese system face in the palette's brightest entry; without a face the test
+// pattern of the graphics layer stays.
+void DrawDebugFont(gfx::DemoSheet& sheet)
+{
+    constexpr int kCellWidth = 8;
+    constexpr int kCellHeight = 16;
+    constexpr std::uint8_t kInk = 255; // (248, 252, 216) in the demo palette
+    const auto fontFile = platform::FindJapaneseFontFile();
+    if (!fontFile)
+        return;
+    std::string error;
+    auto glyphs = platform::GlyphCache::Open(*fontFile, error);
+    if (!glyphs)
+        return;
+    std::fill(sheet.indices.begin(), sheet.indices.end(), std::uint8_t{0});
+    for (int code = 0x21; code <= 0x7E; ++code) {
+        const platform::GlyphBitmap& glyph = glyphs->Glyph(kCellHeight, static_cast<std::uint16_t>(code), platform::GlyphMode::Monochrome);
+        const int cellX = (code & 15) * kCellWidth;
+        const int cellY = (code >> 4) * kCellHeight;
+        for (int y = 0; y < glyph.height; ++y)
+            for (int x = 0; x < glyph.width; ++x) {
+                const int px = glyph.left + x;
+                const int py = glyph.top + y;
+                if (glyph.At(x, y) != 0 && px >= 0 && px < kCellWidth && py >= 0 && py < kCellHeight)
+                    sheet.indices[static_cast<std::size_t>((cellY + py) * sheet.width + cellX + px)] = kInk;
+            }
+    }
+}
+
 } // namespace
 
 bool WriteSheets()
 {
     if (!MakeFolders({"bmp", "bmp\\back"}))
         return false;
-    for (const gfx::DemoSheet& sheet : gfx::MakeDemoGameSheets())
+    for (gfx::DemoSheet& sheet : gfx::MakeDemoGameSheets()) {
+        if (sheet.gamePath == "bmp\\Debug.bmp")
+            DrawDebugFont(sheet);
         if (!WriteGameFile(sheet.gamePath.c_str(), gfx::EncodeDemoSheet(sheet)))
             return false;
+    }
     return true;
 }
 
