@@ -103,8 +103,9 @@ TEST_F(InitGameTest, SystemIniTable)
         } else {
             EXPECT_EQ(boxes.Boxes().size(), boxesBefore);
         }
-        if (test.reportLine != nullptr)
+        if (test.reportLine != nullptr) {
             EXPECT_NE(Report().find(platform::Sjis(test.reportLine)), std::string::npos) << test.reportLine;
+        }
         UnInitGame();
     }
 }
