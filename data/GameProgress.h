@@ -21,7 +21,7 @@ inline constexpr int32_t kScoutPointsMin = 1;
 inline constexpr int32_t kScoutPointsMax = 1000;
 
 // Music slots of the four names.
-enum BgmSlot : int32_t { kBgmStage = 0, kBgmBattle = 1, kBgmWorldMap = 2, kBgmTitle = 3 };
+enum BgmSlot : int32_t { kBgmSlotStage = 0, kBgmSlotBattle = 1, kBgmSlotWorldMap = 2, kBgmSlotTitle = 3 };
 inline constexpr int kBgmSlotCount = 4;
 
 class GameProgress : public DataRecord {

@@ -2,7 +2,9 @@
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundBuffer.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -242,7 +244,8 @@ TEST(AudioDevice, WithoutADeviceOpeningFailsWithAReasonAndTheMixerStillWorks)
 TEST(AudioDevice, TheDeviceCallbackPullsFromTheMixer)
 {
     // SDL's disk driver writes what the callback produced to a file, at the device's pace.
-    const std::string file = ::testing::TempDir() + "audio-device-capture.raw";
+    // Named after the process: builds running their tests side by side must not share it.
+    const std::string file = ::testing::TempDir() + "audio-device-capture-" + std::to_string(getpid()) + ".raw";
     std::remove(file.c_str());
     const char* previous = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = previous ? previous : "";
@@ -255,7 +258,12 @@ TEST(AudioDevice, TheDeviceCallbackPullsFromTheMixer)
         std::string failure;
         ASSERT_TRUE(output.OpenDevice(failure)) << failure;
         EXPECT_TRUE(output.HasDevice());
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int i = 0; i < 500; ++i) { // the device's pace, however loaded the machine
+            std::error_code error;
+            if (std::filesystem::file_size(file, error) >= 2 * sizeof(float) && !error)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         output.CloseDevice();
         EXPECT_FALSE(output.HasDevice());
     }
@@ -266,8 +274,10 @@ TEST(AudioDevice, TheDeviceCallbackPullsFromTheMixer)
     std::FILE* in = std::fopen(file.c_str(), "rb");
     ASSERT_TRUE(in);
     float first[2] = {};
-    ASSERT_EQ(std::fread(first, sizeof(float), 2, in), 2u);
+    const std::size_t got = std::fread(first, sizeof(float), 2, in);
     std::fclose(in);
+    std::remove(file.c_str());
+    ASSERT_EQ(got, 2u);
     EXPECT_FLOAT_EQ(first[0], 0.25f);
     EXPECT_FLOAT_EQ(first[1], 0.25f);
 }

@@ -81,8 +81,8 @@ TEST_F(EventEffectsTest, VariableOperationsClampAndIgnoreUnknownVariables)
 
 TEST_F(EventEffectsTest, MusicOfAKnownSlotChanges)
 {
-    EXPECT_EQ(Run({kEventBgm, {kBgmWorldMap}, {"bgm\\Map.mid"}}), 1);
-    EXPECT_EQ(CurrentProgress.bgmNames[kBgmWorldMap], "bgm\\Map.mid");
+    EXPECT_EQ(Run({kEventBgm, {kBgmSlotWorldMap}, {"bgm\\Map.mid"}}), 1);
+    EXPECT_EQ(CurrentProgress.bgmNames[kBgmSlotWorldMap], "bgm\\Map.mid");
     EXPECT_EQ(Run({kEventBgm, {7}, {"x"}}), 1);
     EXPECT_EQ(Run({kEventBgm, {-1}, {"x"}}), 1);
     for (const std::string& musicName : CurrentProgress.bgmNames)

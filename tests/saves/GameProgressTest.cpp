@@ -88,12 +88,12 @@ TEST_F(GameDataTest, NextLapClearsEveryFlagButFlagZero)
 
 TEST_F(GameDataTest, MusicNamesComeFromTheSystemData)
 {
-    GameSystem.bgmNames[kBgmTitle] = "bgm\\Title.ogg";
+    GameSystem.bgmNames[kBgmSlotTitle] = "bgm\\Title.ogg";
     CurrentProgress.SetBgmNames(GameSystem.bgmNames);
-    EXPECT_EQ(CurrentProgress.bgmNames[kBgmTitle], "bgm\\Title.ogg");
+    EXPECT_EQ(CurrentProgress.bgmNames[kBgmSlotTitle], "bgm\\Title.ogg");
     CurrentProgress.SetBgmName(4, "x");
-    CurrentProgress.SetBgmName(kBgmStage, "bgm\\Stage.ogg");
-    EXPECT_EQ(CurrentProgress.bgmNames[kBgmStage], "bgm\\Stage.ogg");
+    CurrentProgress.SetBgmName(kBgmSlotStage, "bgm\\Stage.ogg");
+    EXPECT_EQ(CurrentProgress.bgmNames[kBgmSlotStage], "bgm\\Stage.ogg");
 }
 
 TEST_F(GameDataTest, StockingTheShopOffersTheTemplatesMarkedForIt)

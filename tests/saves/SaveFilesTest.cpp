@@ -82,7 +82,7 @@ TEST_F(GameDataTest, GameInPlayRoundTripsThroughEverySlot)
         EXPECT_EQ(CurrentProgress.GetItemCount(1), 3);
         EXPECT_EQ(CurrentProgress.flags[17], 1);
         EXPECT_EQ(CurrentProgress.variables[3], -42);
-        EXPECT_EQ(CurrentProgress.bgmNames[kBgmStage], "bgm\\Field.ogg");
+        EXPECT_EQ(CurrentProgress.bgmNames[kBgmSlotStage], "bgm\\Field.ogg");
         ASSERT_EQ(CurrentProgress.companionShop.size(), 1u);
         EXPECT_EQ(CurrentProgress.companionShop[0].name, "mage");
         EXPECT_EQ(PartyList.size(), static_cast<std::size_t>(kPartySlotCount));

@@ -9,6 +9,7 @@
 #include "shell/Report.h"
 #include "tests/support/TempGameFolder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -67,9 +68,19 @@ TEST(DiskCapture, TheTitleMusicAndASoundEffectAreHeardOnTheDevice)
     ASSERT_EQ(bgm.Init(2, BgmOggNames, BgmMidNames, kBgmTrackCount), 1);
     ASSERT_EQ(bgm.SetFile(kBgmTitle, "bgm\\Title.mid"), 1);
     ASSERT_EQ(bgm.Play(kBgmFieldChannel, kBgmTitle, 0, 1), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // The disk driver writes at the device's pace; a loaded machine may lag, so wait for the data.
+    const auto waitForSeconds = [&](double seconds) {
+        const auto bytes = static_cast<std::uintmax_t>(seconds * 44100 * 2 * sizeof(float));
+        for (int i = 0; i < 1000; ++i) {
+            std::error_code error;
+            if (std::filesystem::file_size(capture, error) >= bytes && !error)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    waitForSeconds(0.7);
     PlaySystemSe(kSeDecide);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    waitForSeconds(1.0);
     bgm.Stop();
     bgm.UnInit();
     DS_UnInit();

@@ -81,7 +81,7 @@ protected:
         CurrentProgress.AddShopGoods(ItemSlot(2, 1));
         CurrentProgress.flags[17] = 1;
         CurrentProgress.variables[3] = -42;
-        CurrentProgress.bgmNames[kBgmStage] = "bgm\\Field.ogg";
+        CurrentProgress.bgmNames[kBgmSlotStage] = "bgm\\Field.ogg";
         CurrentProgress.worldMapX = 4;
         CurrentProgress.worldMapY = 6;
         CurrentProgress.StockCompanionShop();
