@@ -41,6 +41,10 @@ protected:
     // Starts the player, waits for the display report, closes it in order and returns its exit code.
     int RunAndClose(const fs::path& game, const Environment& environment)
     {
+        // The last run's report would answer the wait below before this run has its signal
+        // handlers, and the close would then kill it.
+        std::error_code error;
+        fs::remove(game / "Report_Game.txt", error);
         Player player(game, environment);
         if (!WaitForReport(player, game, "Mode : "))
             return player.WaitExit(10000) - 1000;
