@@ -347,3 +347,29 @@ TEST_F(StartupProcessTest, EndOnTheTitleClosesTheProgramInOrder)
 }
 
 } // namespace
+
+TEST_F(StartupProcessTest, TheTitleMusicIsHeardOnARealAudioDevice)
+{
+    // SDL's disk driver is a real device that writes what the mixer produced, at the device's pace.
+    const fs::path game = GameFolder();
+    const fs::path samples = runtime / "title-music.raw";
+    Player player(game, With({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", samples.string()}}));
+    ASSERT_TRUE(WaitForReport(player, game, "Mode : "));
+    for (int i = 0; i < 500; ++i) { // two seconds of sound, however loaded the machine
+        std::error_code error;
+        if (fs::file_size(samples, error) >= 2 * 44100 * 2 * sizeof(float) && !error)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    player.Terminate();
+    EXPECT_EQ(player.WaitExit(10000), 0);
+
+    std::ifstream in(samples, std::ios::binary);
+    std::vector<float> heard(2 * 44100 * 2);
+    in.read(reinterpret_cast<char*>(heard.data()), static_cast<std::streamsize>(heard.size() * sizeof(float)));
+    heard.resize(static_cast<std::size_t>(in.gcount()) / sizeof(float));
+    float peak = 0;
+    for (float sample : heard)
+        peak = std::max(peak, std::abs(sample));
+    EXPECT_GT(peak, 0.02f) << "the title tune (bgm\\Title.mid) is not heard in " << heard.size() << " samples";
+}

@@ -27,10 +27,11 @@ bool WriteSystemData()
     SystemData& system = GameSystem;
     system.SetDefaults();
     system.gameTitle = J("星見の砦");
-    system.bgmNames[0] = "bgm\\Stage.ogg";
-    system.bgmNames[1] = "bgm\\Battle.ogg";
+    // The tunes the demo writes (DemoMedia): MIDI, and Ogg Vorbis for the world map.
+    system.bgmNames[0] = "bgm\\Stage.mid";
+    system.bgmNames[1] = "bgm\\Battle.mid";
     system.bgmNames[2] = "bgm\\WorldMap.ogg";
-    system.bgmNames[3] = "bgm\\Title.ogg";
+    system.bgmNames[3] = "bgm\\Title.mid";
 
     system.bonusPointsMin = 3;
     system.bonusPointsMax = 9;
