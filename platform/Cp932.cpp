@@ -1,5 +1,6 @@
 #include "platform/Cp932.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <map>
@@ -10,13 +11,13 @@ namespace platform::cp932 {
 
 std::size_t CutLength(std::string_view text, std::size_t maxBytes)
 {
-    if (text.size() <= maxBytes)
-        return text.size();
+    // Walked whole even when the text fits: a text that already ends in a lone lead byte (cut
+    // by vsnprintf, say) loses that byte too.
+    const std::size_t limit = std::min(text.size(), maxBytes);
     std::size_t position = 0;
-    while (position < maxBytes) {
-        const auto byte = static_cast<unsigned char>(text[position]);
-        const std::size_t width = IsLeadByte(byte) && position + 1 < text.size() ? 2 : 1;
-        if (position + width > maxBytes)
+    while (position < limit) {
+        const std::size_t width = IsLeadByte(static_cast<unsigned char>(text[position])) ? 2 : 1;
+        if (position + width > limit)
             break;
         position += width;
     }

@@ -20,7 +20,8 @@ namespace platform::cp932 {
     return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
 }
 
-// The largest length <= maxBytes at which text can be cut without leaving a lead byte alone.
+// The largest length <= maxBytes at which text can be cut without leaving a lead byte alone (a
+// lead byte at the very end of text counts as alone).
 [[nodiscard]] std::size_t CutLength(std::string_view text, std::size_t maxBytes);
 
 // text cut to at most maxBytes bytes at a character boundary.

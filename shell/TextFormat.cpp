@@ -44,15 +44,7 @@ std::string FormatBounded(std::size_t bufferSize, const char* format, va_list ar
     }
     // vsnprintf cut at a byte: keep only whole characters.
     text.resize(bufferSize - 1);
-    std::size_t position = 0;
-    while (position < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[position]);
-        const std::size_t width = platform::cp932::IsLeadByte(byte) ? 2 : 1;
-        if (position + width > text.size())
-            break;
-        position += width;
-    }
-    text.resize(position);
+    text.resize(platform::cp932::CutLength(text, text.size()));
     return text;
 }
 

@@ -1,10 +1,13 @@
 #include "media/graphics/Blit.h"
 
+#include "shell/TextFormat.h"
+
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/Palette.h"
 #include "platform/Cp932.h"
 #include "platform/display/FaultPoints.h"
 #include "platform/display/PixelKernels.h"
+#include "shell/TextFormat.h"
 #include "shell/TraceLog.h"
 
 #include <algorithm>
@@ -470,17 +473,12 @@ int DDTextOutBmpFont(SD* dst, int x, int y, int cellW, int cellH, SD* sheet, con
 
 int DDPrintfBmpFont(SD* dst, int x, int y, int cellW, int cellH, SD* sheet, const char* format, ...)
 {
-    char buffer[256];
+    // A longer text is cut at a character boundary, never between a lead and a trail byte.
     va_list arguments;
     va_start(arguments, format);
-    const int n = std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    const std::string text = FormatBounded(256, format, arguments);
     va_end(arguments);
-    if (n < 0)
-        return 0;
-    // A longer text is cut at a character boundary, never between a lead and a trail byte.
-    const std::size_t length = platform::cp932::CutLength(buffer, sizeof buffer - 1);
-    buffer[length] = '\0';
-    return DDTextOutBmpFont(dst, x, y, cellW, cellH, sheet, buffer);
+    return DDTextOutBmpFont(dst, x, y, cellW, cellH, sheet, text.c_str());
 }
 
 } // namespace gfx

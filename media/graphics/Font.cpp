@@ -9,6 +9,7 @@
 #include "platform/fonts/FontFinder.h"
 #include "platform/fonts/GlyphCache.h"
 #include "platform/fonts/TextMeasure.h"
+#include "shell/TextFormat.h"
 #include "shell/TraceLog.h"
 
 #include <algorithm>
@@ -501,16 +502,12 @@ void Font::Printf(Font* font, SD* dst, int x, int y, const char* format, ...)
 {
     if (font == nullptr || format == nullptr)
         return;
-    char buffer[256];
+    // Arguments may be texts of the data files: the result is cut, at a character boundary.
     va_list arguments;
     va_start(arguments, format);
-    const int n = std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    const std::string text = FormatBounded(256, format, arguments);
     va_end(arguments);
-    if (n < 0)
-        return;
-    // Arguments may be texts of the data files: the result is cut, at a character boundary.
-    buffer[platform::cp932::CutLength(buffer, sizeof buffer - 1)] = '\0';
-    font->TextOut(dst, x, y, buffer);
+    font->TextOut(dst, x, y, text.c_str());
 }
 
 void Font::DrawFrame(SD* dst, int x, int y, int w, int h)
@@ -550,15 +547,11 @@ void Font::PrintfFrame(Font* font, SD* dst, int x, int y, int w, int h, const ch
 {
     if (font == nullptr || format == nullptr)
         return;
-    char buffer[512];
     va_list arguments;
     va_start(arguments, format);
-    const int n = std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    const std::string text = FormatBounded(512, format, arguments);
     va_end(arguments);
-    if (n < 0)
-        return;
-    buffer[platform::cp932::CutLength(buffer, sizeof buffer - 1)] = '\0';
-    font->TextOutFrame(dst, x, y, w, h, buffer, 0);
+    font->TextOutFrame(dst, x, y, w, h, text.c_str(), 0);
 }
 
 void Font::Restore()

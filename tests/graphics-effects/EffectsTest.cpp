@@ -153,11 +153,11 @@ TEST_P(ChangeColourTest, TheFirstMatchingOldColourWins)
 
 // 8-bit displays recolour through the palette instead.
 INSTANTIATE_TEST_SUITE_P(Modes, ChangeColourTest, ::testing::Values(kDirectDraw16, kDirectDraw32, kDirect3D16, kDirect3D32),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Modes, EffectsDrawTest,
                          ::testing::Values(kDirectDraw8, kDirectDraw16, kDirectDraw32, kDirect3D16, kDirect3D32),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
 } // namespace effects_test

@@ -120,7 +120,7 @@ TEST_P(FadeTest, FadeOutMirrorsItAndTheNextFadeStartsAgain)
 
 INSTANTIATE_TEST_SUITE_P(Modes, FadeTest,
                          ::testing::Values(kDirectDraw8, kDirectDraw16, kDirectDraw32, kDirect3D16, kDirect3D32),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(FadeSpeedTest, SpeedTwentyDrawsSixStepsAndABadSpeedStillEnds)
 {

@@ -66,7 +66,7 @@ TEST_P(DirectDrawRecoveryTest, WithoutRestoreTheFrameShowsTheLoss)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DirectDrawRecoveryTest, ::testing::Values(kDirectDraw8, kDirectDraw16, kDirectDraw32),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(DirectDrawRecoveryTest, AnEightBitPaletteMidFadeIsSetAgain)
 {
@@ -122,7 +122,7 @@ TEST_P(Direct3DRecoveryTest, ResetWaitsUntilTheDeviceCanBeResetAndThenRecreatesE
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Direct3DRecoveryTest, ::testing::Values(kDirect3D16, kDirect3D32),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Direct3DDeviceTest, ResetIsRefusedWhileADefaultPoolTextureLives)
 {

@@ -45,6 +45,7 @@ TEST(Cp932, CutsNeverLeaveALeadByteAlone)
         std::string utf8;
         EXPECT_TRUE(cp932::TryToUtf8(cut, utf8)) << "max " << c.maxBytes;
     }
+    EXPECT_EQ(cp932::CutLength("A\x83", 9), 1u) << "a lead byte at the end is alone even when the text fits";
     // A single-byte kana (0xA1-0xDF) is one byte wide, not a lead byte.
     EXPECT_EQ(cp932::CutLength("\xB1\xB2\xB3", 2), 2u);
 }
