@@ -87,8 +87,9 @@ TEST_P(FadeTest, TitleFadeInAtSpeed10TakesTenCallsAndEndsOnThePicture)
             const std::uint32_t seen = Rgb(frames[static_cast<std::size_t>(k)], p[0], p[1]);
             const std::uint32_t still = Rgb(picture, p[0], p[1]);
             if (GetParam().useD3D) {
-                if (GetParam().bpp == 32)
+                if (GetParam().bpp == 32) {
                     EXPECT_EQ(seen, UnderBlack(still, alphas[k])) << "step " << k;
+                }
             } else if (GetParam().bpp != 16) {
                 EXPECT_EQ(seen, Scale(still, weights[k])) << "step " << k << " at " << p[0] << "," << p[1];
             }
