@@ -127,6 +127,19 @@ Coverage SetText(platform::GlyphCache& glyphs, const char* utf8, int size, int s
     return c;
 }
 
+// Heavier strokes: each pixel takes the strongest coverage of itself and its left and upper
+// neighbours, for a face too light for a title.
+Coverage Emboldened(const Coverage& c)
+{
+    Coverage b{c.width + 1, c.height + 1, {}};
+    b.at.assign(static_cast<std::size_t>(b.width * b.height), 0);
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            b.at[static_cast<std::size_t>(y * b.width + x)] =
+                std::max({c.Get(x, y), c.Get(x - 1, y), c.Get(x, y - 1), c.Get(x - 1, y - 1)});
+    return b;
+}
+
 struct WordStyle {
     int outline;       // outline radius in pixels
     int shadow;        // drop shadow offset
@@ -342,15 +355,15 @@ void PaintTitleWords(gfx::DemoSheet& sheet, platform::GlyphCache& glyphs)
     Canvas c(sheet);
     std::fill(sheet.indices.begin(), sheet.indices.end(), std::uint8_t{kKey});
     // The title, 640 x 64 at the top.
-    const Coverage title = SetText(glyphs, "星見の砦", 52, 10, 0);
-    PaintWords(c, title, (640 - title.width) / 2, 6, {3, 3, 0.95, 0.35});
+    const Coverage title = Emboldened(Emboldened(SetText(glyphs, "星見の砦", 54, 12, 0)));
+    PaintWords(c, title, (640 - title.width) / 2, 3, {2, 3, 0.95, 0.3});
     const int left = (640 - title.width) / 2 - 34, right = (640 + title.width) / 2 + 30;
     Sparkle(c, left, 34, 8, kStarFirst + 15);
     Sparkle(c, right, 30, 6, kStarFirst + 15);
     // The menu panel, 160 x 96 below it: one 32-pixel row per entry, next to the cursor.
     const char* entries[] = {"はじめから", "つづきから", "おわる"};
     for (int row = 0; row < 3; ++row) {
-        const Coverage word = SetText(glyphs, entries[row], 22, 2, 0);
+        const Coverage word = Emboldened(SetText(glyphs, entries[row], 22, 2, 0));
         PaintWords(c, word, 10, 64 + row * 32 + 5, {2, 2, 1.0, 0.55});
     }
 }
@@ -449,7 +462,7 @@ std::array<platform::PaletteEntry, 256> ArtPalette()
     Ramp(p, kMoonFirst, 16, {{70, 70, 100}, {200, 196, 180}, {252, 246, 214}});
     Ramp(p, kGoldFirst, 32, {{52, 24, 6}, {150, 92, 24}, {220, 170, 64}, {252, 236, 160}, {255, 252, 226}});
     Ramp(p, kFillFirst, 16, {{8, 12, 44}, {24, 36, 100}, {60, 84, 160}});
-    p[kOutline] = {14, 8, 30, 0};
+    p[kOutline] = {44, 22, 14, 0};
     p[kShadow] = {2, 2, 8, 0};
     Ramp(p, 178, 11, {{40, 40, 48}, {216, 216, 224}});
     p[kFrame] = {220, 212, 184, 0};
