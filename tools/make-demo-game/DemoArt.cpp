@@ -306,9 +306,8 @@ void PaintLand(Canvas& c)
         for (int x = 304; x < 336; ++x) {
             const double dx = x - 319.5, dy = y - 340.0;
             if (y >= 340 || dx * dx + dy * dy <= 16.0 * 16.0)
-                c.Set(x, y, kLandFirst);
+                c.Set(x, y, Dithered(kLampFirst, 12, (y - 326) / 36.0, x, y)); // firelight within
         }
-    c.Fill(310, 346, 20, 16, kLampFirst + 3);
     Lamp(c, 200, 280, 4, 8);
     Lamp(c, 214, 280, 4, 8);
     Lamp(c, 424, 280, 4, 8);
