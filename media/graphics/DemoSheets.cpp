@@ -112,7 +112,11 @@ std::vector<DemoSheet> MakeDemoGameSheets()
 
 std::vector<std::uint8_t> EncodeDemoSheet(const DemoSheet& sheet, bool topDown)
 {
-    const auto palette = DemoPalette();
+    return EncodeDemoSheet(sheet, DemoPalette(), topDown);
+}
+
+std::vector<std::uint8_t> EncodeDemoSheet(const DemoSheet& sheet, const std::array<platform::PaletteEntry, 256>& palette, bool topDown)
+{
     return platform::EncodeBmp8(sheet.width, sheet.height, sheet.indices, palette, topDown);
 }
 

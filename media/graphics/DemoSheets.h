@@ -40,5 +40,8 @@ struct DemoSheet {
 
 // The sheet as an 8-bit BMP file (bottom-up unless topDown).
 [[nodiscard]] std::vector<std::uint8_t> EncodeDemoSheet(const DemoSheet& sheet, bool topDown = false);
+// The same with a palette of the caller's (a game's designed colours instead of the test palette).
+[[nodiscard]] std::vector<std::uint8_t> EncodeDemoSheet(const DemoSheet& sheet, const std::array<platform::PaletteEntry, 256>& palette,
+                                                        bool topDown = false);
 
 } // namespace gfx

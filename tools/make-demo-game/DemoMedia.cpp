@@ -1,5 +1,6 @@
 // The demo game's bitmap sheets, sound effects and music, all made by code.
 #include "tools/make-demo-game/DemoGame.h"
+#include "tools/make-demo-game/DemoArt.h"
 
 #include "media/graphics/DemoSheets.h"
 #include "media/sound/DemoSounds.h"
@@ -33,20 +34,12 @@ bool MakeFolders(std::initializer_list<const char*> folders)
 
 // The Debug sheet is the bitmap font of the frame-rate overlay: 8 x 16 cells indexed by the
 // character code (column = low nibble, row = high nibble). The printable ASCII characters are drawn
-// from the Japanese system face in the palette's brightest entry; without a face the test
-// pattern of the graphics layer stays.
-void DrawDebugFont(gfx::DemoSheet& sheet)
+// from the Japanese system face in the palette's brightest entry.
+void DrawDebugFont(gfx::DemoSheet& sheet, platform::GlyphCache* glyphs)
 {
     constexpr int kCellWidth = 8;
     constexpr int kCellHeight = 16;
-    constexpr std::uint8_t kInk = 255; // (248, 252, 216) in the demo palette
-    const auto fontFile = platform::FindJapaneseFontFile();
-    if (!fontFile)
-        return;
-    std::string error;
-    auto glyphs = platform::GlyphCache::Open(*fontFile, error);
-    if (!glyphs)
-        return;
+    constexpr std::uint8_t kInk = kBrightest;
     std::fill(sheet.indices.begin(), sheet.indices.end(), std::uint8_t{0});
     for (int code = 0x21; code <= 0x7E; ++code) {
         const platform::GlyphBitmap& glyph = glyphs->Glyph(kCellHeight, static_cast<std::uint16_t>(code), platform::GlyphMode::Monochrome);
@@ -62,16 +55,30 @@ void DrawDebugFont(gfx::DemoSheet& sheet)
     }
 }
 
+
+// The Japanese system face, or none: then the Debug sheet keeps the graphics layer's test
+// pattern and the title sheets go without words.
+std::unique_ptr<platform::GlyphCache> OpenSystemFace()
+{
+    const auto fontFile = platform::FindJapaneseFontFile();
+    std::string error;
+    return fontFile ? platform::GlyphCache::Open(*fontFile, error) : nullptr;
+}
+
 } // namespace
 
 bool WriteSheets()
 {
     if (!MakeFolders({"bmp", "bmp\\back"}))
         return false;
-    for (gfx::DemoSheet& sheet : gfx::MakeDemoGameSheets()) {
-        if (sheet.gamePath == "bmp\\Debug.bmp")
-            DrawDebugFont(sheet);
-        if (!WriteGameFile(sheet.gamePath.c_str(), gfx::EncodeDemoSheet(sheet)))
+    const auto glyphs = OpenSystemFace();
+    std::vector<gfx::DemoSheet> sheets = gfx::MakeDemoGameSheets();
+    PaintTitleArt(sheets, glyphs.get());
+    const auto palette = ArtPalette();
+    for (gfx::DemoSheet& sheet : sheets) {
+        if (sheet.gamePath == "bmp\\Debug.bmp" && glyphs)
+            DrawDebugFont(sheet, glyphs.get());
+        if (!WriteGameFile(sheet.gamePath.c_str(), gfx::EncodeDemoSheet(sheet, palette)))
             return false;
     }
     return true;
