@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j "$(nproc)"
+cmake --build build -j "$(nproc)" --target player make-demo-game
 demo=build/demo-game
 build/tools/make-demo-game "$demo"
 exec build/player "$demo"
