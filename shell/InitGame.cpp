@@ -202,6 +202,8 @@ bool InitGame(int, const StartupLayers& layers)
     setup.windowed = windowed;
     setup.useRefreshRate = setup.vsync;
     bool shown = false;
+    // From here on shut-down releases the graphics layer, also what a failed start left behind.
+    started.graphics = true;
     if (!layers.initGraphics(setup)) {
         if (!direct3D) {
             DebugLog(platform::Sjis("DDInit失敗"));
@@ -218,7 +220,6 @@ bool InitGame(int, const StartupLayers& layers)
             return false;
         }
     }
-    started.graphics = true;
     if (!direct3D)
         TheMainWindow.LimitTrackingSize();
     {
@@ -257,11 +258,11 @@ bool InitGame(int, const StartupLayers& layers)
     if (!layers.createFonts(direct3D))
         return false;
     started.fonts = true;
+    started.sound = true; // a failed sound start is released too
     if (!layers.initSoundEffects(IniValues[kIniSeVolume])) {
         DebugLog(platform::Sjis("DS_Init失敗！"));
         return false;
     }
-    started.sound = true;
     DebugLog("3");
 
     // 25

@@ -115,6 +115,9 @@ std::intptr_t MainWindow::WndProc(const WindowMessage& message)
         AppActive = static_cast<int>(message.wParam);
         return 0;
     case kMusicMessage:
+        // Once closing, the music stays stopped: a scene may still ask while its thread ends.
+        if (AppClosing.load())
+            return 0;
         StartSceneMusic(music_, static_cast<int>(message.wParam), static_cast<int>(message.lParam),
                         gSceneManager.current.load(), gSceneManager.previous.load(), thEvent.HasHandle());
         return 0;

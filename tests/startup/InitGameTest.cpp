@@ -167,6 +167,18 @@ TEST_F(InitGameTest, AFailedDirectDrawStartEndsWithoutABox)
     EXPECT_FALSE(Start());
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_FALSE(StartCancelledByUser());
+    UnInitGame();
+    EXPECT_EQ(graphicsReleases, 1) << "what the failed start left is released";
+}
+
+TEST_F(InitGameTest, AFailedSoundStartIsReleasedAtShutDown)
+{
+    layers.initSoundEffects = [](int) { return false; };
+    EXPECT_FALSE(Start());
+    UnInitGame();
+    UnInitGame();
+    EXPECT_EQ(soundReleases, 1);
+    EXPECT_EQ(graphicsReleases, 1);
 }
 
 TEST_F(InitGameTest, StoredBootSettingsWithTheSkipFlagChooseTheRendererWithoutTheDialog)

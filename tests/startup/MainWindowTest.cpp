@@ -2,11 +2,14 @@
 // restore of WM_USER+100, and the placement saved on close.
 #include "shell/MusicRule.h"
 #include "shell/SystemIni.h"
+#include "shell/WinMain.h"
 #include "shell/WindowPlacement.h"
 #include "tests/support/ProcessFixtures.h"
 #include "tests/support/TempGameFolder.h"
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace platform;
@@ -96,6 +99,28 @@ TEST_F(MainWindowStartupTest, MusicRequestsFollowTheCurrentSceneAndCloseStopsThe
     PostMessage(MainHwnd.load(), WM_CLOSE, 0, 0);
     EXPECT_EQ(RunUntilQuit(), 0);
     EXPECT_EQ(music.calls, (std::vector<std::string>{"Play(0,0,0,1)", "Resume(0,2,1,1)", "Play(1,3,0,1)", "Stop"}));
+}
+
+TEST_F(MainWindowStartupTest, AMusicRequestSentWhileTheGameThreadEndsLeavesTheMusicStopped)
+{
+    RecordingMusic music;
+    TheMainWindow.SetMusic(&music);
+    std::atomic<bool> sent{false};
+    UseFrame([&] {
+        if (sent.exchange(true))
+            return;
+        PostMessage(MainHwnd.load(), WM_CLOSE, 0, 0);
+        while (!AppClosing.load())
+            std::this_thread::yield();
+        // A scene starting its music just as the window closes; served while the thread is awaited.
+        SendMessage(MainHwnd.load(), kMusicMessage, 0, 0);
+    });
+    AttachWindow();
+    AppActive = 1;
+    ASSERT_EQ(GameThread.Start(GameThreadProc), 1);
+    EXPECT_EQ(RunUntilQuit(), 0);
+    EXPECT_TRUE(sent.load());
+    EXPECT_EQ(music.calls, (std::vector<std::string>{"Stop"}));
 }
 
 TEST_F(MainWindowStartupTest, DeviceRestoreRecoloursOnlyAfterASuccessfulRestore)
