@@ -206,13 +206,15 @@ void MidiOutStream::DispatchLocked()
     front.at = std::min(front.events.size(), offset + size);
     MidiHeader* header = front.header;
     const bool last = front.at + 12 > front.events.size();
+    const bool positionCallback = (word & MEVF_CALLBACK) && callback_;
+    // Written while the buffer is still queued: once returned, its owner may refill it.
+    if (positionCallback)
+        header->dwOffset = static_cast<uint32_t>(offset);
     // The buffer is returned before its position callback, so the callback can refill it.
     if (last)
         FinishFrontLocked();
-    if ((word & MEVF_CALLBACK) && callback_) {
-        header->dwOffset = static_cast<uint32_t>(offset);
+    if (positionCallback)
         callback_->Post({MM_MOM_POSITIONCB, header});
-    }
 }
 
 uint32_t MidiStreamOpen(MidiStreamHandle* out, MidiCallbackQueue* callback)

@@ -70,9 +70,11 @@ std::unique_ptr<SoundBuffer> SoundBuffer::Create(Mixer& mixer, const PcmFormat& 
 {
     if (!IsPlayableFormat(format, bytes))
         return nullptr;
-    // The samples at the mixer's rate must fit in memory too (a low rate multiplies them).
-    const uint64_t mixFrames = static_cast<uint64_t>(bytes / format.blockAlign) * kMixRate / format.samplesPerSec + 1;
-    if (mixFrames * kMixChannels * sizeof(float) > kMaxMixBytes)
+    // The samples as stereo float must fit in memory too: at the source's rate while converting,
+    // then at the mixer's rate (a low rate multiplies them, a high one only the first step).
+    const uint64_t sourceFrames = bytes / format.blockAlign;
+    const uint64_t mixFrames = sourceFrames * kMixRate / format.samplesPerSec + 1;
+    if (std::max(sourceFrames, mixFrames) * kMixChannels * sizeof(float) > kMaxMixBytes)
         return nullptr;
     std::unique_ptr<SoundBuffer> buffer(new (std::nothrow) SoundBuffer(mixer, format));
     if (!buffer)

@@ -213,3 +213,43 @@ TEST(MidiSynthSearch, WithoutASoundfontOpeningFailsAndTheReportSaysSo)
     }
     SetSoundFontSearch({});
 }
+
+TEST(MidiStreamRefill, ABufferRefilledAsSoonAsItIsReturnedKeepsWhatTheRefillWrote)
+{
+    if (!MidiSynth::Shared())
+        GTEST_SKIP() << "no soundfont on this machine";
+    MidiStreamHandle stream = nullptr;
+    MidiCallbackQueue queue;
+    ASSERT_EQ(MidiStreamOpen(&stream, &queue), MMSYSERR_NOERROR);
+    EventBuffer events;
+    events.Short(0, 0x00643C90);
+    events.Short(10, 0x00003C80 | MEVF_CALLBACK); // the buffer's last event reports itself
+    MidiHeader header;
+    header.lpData = events.bytes.data();
+    header.dwBufferLength = static_cast<uint32_t>(events.bytes.size());
+    header.dwBytesRecorded = header.dwBufferLength;
+    ASSERT_EQ(MidiOutPrepareHeader(stream, &header), MMSYSERR_NOERROR);
+    ASSERT_EQ(MidiStreamOut(stream, &header), MMSYSERR_NOERROR);
+    // The callback thread refills a returned buffer at once, clearing its offset as a fill does.
+    constexpr uint32_t kRefilled = 0x5A5A;
+    uint32_t offsetSeenByPositionCallback = 0;
+    std::thread thread([&] {
+        MidiCallbackMessage message;
+        while (queue.Take(message)) {
+            if (message.message == MM_MOM_DONE)
+                message.header->dwOffset = kRefilled;
+            else if (message.message == MM_MOM_POSITIONCB)
+                offsetSeenByPositionCallback = message.header->dwOffset;
+        }
+    });
+    MidiStreamRestart(stream);
+    (void)Output().GetMixer().Render(4410); // 10 ticks at 96 per quarter and 120 bpm: 2297 frames
+    queue.WaitUntilIdle();
+    // The stream wrote the event's offset before it gave the buffer back, never after the refill.
+    EXPECT_EQ(header.dwOffset, kRefilled);
+    EXPECT_EQ(offsetSeenByPositionCallback, kRefilled);
+    MidiOutReset(stream);
+    queue.Quit();
+    thread.join();
+    MidiStreamClose(stream);
+}

@@ -288,4 +288,8 @@ TEST(SoundBufferFormat, ABufferWhoseResampledSamplesWouldNotFitIsRefused)
     // 200 MB at 100 Hz would be 88 GB at the mixer's rate.
     EXPECT_EQ(SoundBuffer::Create(mixer, Format(1, 8, 100), 200u << 20), nullptr);
     EXPECT_NE(SoundBuffer::Create(mixer, Format(1, 8, 100), 4410), nullptr);
+    // 200 MB of 8-bit mono at 200 kHz is 1.6 GB of stereo float before it is brought down to
+    // the mixer's rate.
+    EXPECT_EQ(SoundBuffer::Create(mixer, Format(1, 8, 200000), 200u << 20), nullptr);
+    EXPECT_NE(SoundBuffer::Create(mixer, Format(1, 8, 200000), 200000), nullptr);
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 #include <string>
@@ -41,6 +42,9 @@ protected:
     {
         ASSERT_EQ(ReportOpen("Report_Game.txt"), 1);
         ResetBgmNames();
+        // A synth left by an earlier test of the program may still ring (reverb) into the mixer.
+        const char* setting = std::getenv("PLAYER_SOUNDFONT");
+        platform::audio::SetSoundFontSearch({setting ? setting : ""});
     }
     void TearDown() override { bgm.UnInit(); }
 

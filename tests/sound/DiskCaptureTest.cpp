@@ -46,6 +46,10 @@ float Peak(const std::vector<float>& samples)
 
 TEST(DiskCapture, TheTitleMusicAndASoundEffectAreHeardOnTheDevice)
 {
+    // The soundfont line is reported once per run: search afresh, so this test's report names it
+    // whichever test of the program came first.
+    const char* setting = std::getenv("PLAYER_SOUNDFONT");
+    platform::audio::SetSoundFontSearch({setting ? setting : ""});
     if (!platform::audio::MidiSynth::Shared())
         GTEST_SKIP() << "no soundfont on this machine";
     test_support::TempGameFolder folder;

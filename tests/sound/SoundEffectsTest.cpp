@@ -2,6 +2,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/audio/MidiSynth.h"
 #include "platform/audio/WaveFile.h"
 #include "shell/Report.h"
 #include "tests/support/TempGameFolder.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 using namespace platform::audio;
@@ -47,6 +49,9 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(ReportOpen("Report_Game.txt"), 1);
+        // A synth left by an earlier test of the program may still ring (reverb) into the mixer.
+        const char* setting = std::getenv("PLAYER_SOUNDFONT");
+        SetSoundFontSearch({setting ? setting : ""});
         SimulateNoAudioDevice(true);
         ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
         ResetSystemSeTables();
