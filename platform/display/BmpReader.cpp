@@ -67,6 +67,49 @@ struct MaskChannel {
     }
 };
 
+// Run-length coded 8- or 4-bit indices, bottom row first. Pixels the codes skip stay index 0; a
+// run past a row's end is cut there. False when the codes run past the end of the file.
+bool DecodeRunLength(const Bytes& b, int64_t at, int bits, int64_t width, int64_t rows, std::vector<uint8_t>& out)
+{
+    int64_t x = 0, fileRow = 0;
+    const auto put = [&](uint32_t v) {
+        if (x < width && fileRow < rows)
+            out[static_cast<std::size_t>((rows - 1 - fileRow) * width + x)] = static_cast<uint8_t>(v);
+        ++x;
+    };
+    const auto nibble = [bits](uint32_t byte, uint32_t i) { return bits == 8 ? byte : (i % 2 == 0 ? byte >> 4 : byte & 15); };
+    while (fileRow < rows) {
+        if (!b.Has(at, 2))
+            return false;
+        const uint32_t count = *b.At(at), value = *b.At(at + 1);
+        at += 2;
+        if (count > 0) {
+            for (uint32_t i = 0; i < count; ++i)
+                put(nibble(value, i));
+        } else if (value == 0) {
+            x = 0;
+            ++fileRow;
+        } else if (value == 1) {
+            return true;
+        } else if (value == 2) {
+            if (!b.Has(at, 2))
+                return false;
+            x += *b.At(at);
+            fileRow += *b.At(at + 1);
+            at += 2;
+        } else {
+            // value literal pixels, padded to a whole number of 16-bit words.
+            const int64_t bytes = bits == 8 ? value : (value + 1) / 2;
+            if (!b.Has(at, bytes))
+                return false;
+            for (uint32_t i = 0; i < value; ++i)
+                put(nibble(*b.At(at + (bits == 8 ? i : i / 2)), i));
+            at += (bytes + 1) / 2 * 2;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::uint32_t BmpImage::Rgb(int x, int y) const
@@ -115,10 +158,13 @@ BmpReadResult ReadBmp(std::span<const std::uint8_t> file)
         return Fail("planes is not 1");
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
         return Fail("unsupported bit count " + std::to_string(bitCount));
-    constexpr uint32_t kRgb = 0, kBitFields = 3;
-    if (compression != kRgb && !(compression == kBitFields && (bitCount == 16 || bitCount == 32)))
+    constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3;
+    const bool runLength = (compression == kRle8 && bitCount == 8) || (compression == kRle4 && bitCount == 4);
+    if (compression != kRgb && !runLength && !(compression == kBitFields && (bitCount == 16 || bitCount == 32)))
         return Fail("unsupported compression " + std::to_string(compression));
     const bool topDown = height < 0;
+    if (runLength && topDown)
+        return Fail("run-length data in a top-down bitmap");
     const int64_t rows = std::llabs(height);
     if (width <= 0 || rows == 0 || width > kBmpMaxSide || rows > kBmpMaxSide || width * rows > kBmpMaxPixels)
         return Fail("bad size " + std::to_string(width) + " x " + std::to_string(height));
@@ -158,7 +204,7 @@ BmpReadResult ReadBmp(std::span<const std::uint8_t> file)
     }
 
     const int64_t stride = (width * bitCount + 31) / 32 * 4;
-    if (offBits < 14 + headerSize || !b.Has(offBits, stride * rows))
+    if (offBits < 14 + headerSize || !b.Has(offBits, runLength ? 0 : stride * rows))
         return Fail("pixel data past the end of the file");
 
     const auto total = static_cast<std::size_t>(width * rows);
@@ -166,6 +212,14 @@ BmpReadResult ReadBmp(std::span<const std::uint8_t> file)
         image.indices.resize(total);
     else
         image.pixels.resize(total);
+    if (runLength) {
+        if (!DecodeRunLength(b, offBits, static_cast<int>(bitCount), width, rows, image.indices))
+            return Fail("run-length data past the end of the file");
+        BmpReadResult r;
+        r.ok = true;
+        r.image = std::move(image);
+        return r;
+    }
     const MaskChannel red(masks[0]), green(masks[1]), blue(masks[2]);
     for (int64_t y = 0; y < rows; ++y) {
         const int64_t fileRow = topDown ? y : rows - 1 - y;

@@ -3,7 +3,8 @@
 // buffer and checks every header field against the buffer's size before it touches a pixel, so a
 // truncated or hostile file gives an error text, never a read outside the buffer.
 // Accepted: 'BM' files with a core (12-byte) or info (40 bytes and more) header, 1, 4, 8, 16, 24
-// or 32 bits, uncompressed or with bit-field masks (16/32 bits), bottom-up or top-down.
+// or 32 bits, uncompressed, with bit-field masks (16/32 bits) or run-length coded (8/4 bits,
+// bottom-up only), bottom-up or top-down.
 #include "platform/display/PixelFormat.h"
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -128,7 +129,8 @@ TEST(BmpReader, RefusesHostileHeaders)
         {"colours past the pixels", [](Bytes& b) { Put32(b, 46, 200); }},
         {"planes 2", [](Bytes& b) { b[26] = 2; }},
         {"bit count 7", [](Bytes& b) { b[28] = 7; }},
-        {"run-length data", [](Bytes& b) { Put32(b, 30, 1); }},
+        {"4-bit runs in an 8-bit file", [](Bytes& b) { Put32(b, 30, 2); }},
+        {"run-length top-down", [](Bytes& b) { Put32(b, 30, 1); Put32(b, 22, 0xFFFFFFFEu); }},
         {"pixels past the end", [](Bytes& b) { Put32(b, 10, static_cast<std::uint32_t>(b.size() - 2)); }},
         {"pixels inside the header", [](Bytes& b) { Put32(b, 10, 20); }},
         {"header size 30", [](Bytes& b) { Put32(b, 14, 30); }},
@@ -141,6 +143,46 @@ TEST(BmpReader, RefusesHostileHeaders)
         const BmpReadResult r = ReadBmp(b);
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_FALSE(r.error.empty()) << c.what;
+    }
+}
+
+// A run-length file: the header, then the codes at the pixel offset.
+Bytes RunLength(int width, int height, int bits, const Bytes& codes)
+{
+    const std::uint32_t colours = bits == 8 ? 3 : 16;
+    Bytes b = Header(width, height, bits, bits == 8 ? 1 : 2, colours, codes.size());
+    std::copy(codes.begin(), codes.end(), b.end() - static_cast<std::ptrdiff_t>(codes.size()));
+    return b;
+}
+
+TEST(BmpReader, ReadsRunLengthCodedSheets)
+{
+    struct Case {
+        const char* what;
+        int width, height, bits;
+        Bytes codes;
+        std::vector<std::uint8_t> indices; // top row first
+    };
+    const Case cases[] = {
+        {"8-bit run, end of line, literal with its pad byte", 4, 2, 8,
+         {3, 1, 0, 0, 0, 3, 2, 0, 2, 0, 0, 1},
+         {2, 0, 2, 0, 1, 1, 1, 0}},
+        {"8-bit delta", 4, 2, 8, {0, 2, 1, 1, 2, 2, 0, 1}, {0, 2, 2, 0, 0, 0, 0, 0}},
+        {"4-bit run and literal", 5, 2, 4,
+         {5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 2, 0xFF, 0, 1},
+         {3, 4, 5, 15, 15, 1, 2, 1, 2, 1}},
+        {"a run past the row's end is cut there", 4, 2, 8, {255, 2, 0, 1}, {0, 0, 0, 0, 2, 2, 2, 2}},
+        {"a delta past the picture ends it", 2, 2, 8, {0, 2, 0, 9}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Bytes file = RunLength(c.width, c.height, c.bits, c.codes);
+        const BmpReadResult r = ReadBmp(file);
+        ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
+        EXPECT_EQ(r.image.indices, c.indices) << c.what;
+        // Codes that stop before the picture is complete are an error, never a read past the end.
+        const std::size_t codesAt = file.size() - c.codes.size();
+        for (std::size_t n = codesAt; n + 1 < file.size(); ++n)
+            EXPECT_FALSE(ReadBmp(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n))).ok) << c.what << " cut at " << n;
     }
 }
 
