@@ -3,6 +3,7 @@
 #include "platform/WinConstants.h"
 #include "shell/MessageBoxes.h"
 #include "shell/ProcessFlags.h"
+#include "shell/StartupSettings.h"
 #include "shell/TraceLog.h"
 
 #include <new>
@@ -16,10 +17,11 @@ constexpr unsigned kRestoreDeviceMessage = platform::WM_USER + 100;
 
 void SceneManager::SetTiming(int rate)
 {
-    frameRate = rate;
-    FrameScale = rate * 0.016666666666666666;
-    FrameStep = 60.0 / rate;
-    FadeSpeed = static_cast<int>(FrameStep * 10);
+    const FrameTiming timing = ComputeFrameTiming(rate);
+    frameRate = timing.frameRate;
+    FrameScale = timing.frameScale;
+    FrameStep = timing.frameStep;
+    FadeSpeed = timing.fadeSpeed;
 }
 
 void SceneManager::Run()
