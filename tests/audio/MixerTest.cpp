@@ -2,7 +2,6 @@
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundBuffer.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 using namespace platform::audio;
 
@@ -241,6 +241,26 @@ TEST(AudioDevice, WithoutADeviceOpeningFailsWithAReasonAndTheMixerStillWorks)
     EXPECT_FLOAT_EQ(output.GetMixer().Render(1)[0], 0.25f);
 }
 
+namespace {
+// The first stereo frame in a raw float capture that is not silence; empty when there is none yet.
+std::vector<float> FirstSoundingFrame(const std::string& file)
+{
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in)
+        return {};
+    float frame[2] = {};
+    std::vector<float> found;
+    while (std::fread(frame, sizeof(float), 2, in) == 2) {
+        if (frame[0] != 0.0f || frame[1] != 0.0f) {
+            found.assign(frame, frame + 2);
+            break;
+        }
+    }
+    std::fclose(in);
+    return found;
+}
+} // namespace
+
 TEST(AudioDevice, TheDeviceCallbackPullsFromTheMixer)
 {
     // SDL's disk driver writes what the callback produced to a file, at the device's pace.
@@ -258,12 +278,10 @@ TEST(AudioDevice, TheDeviceCallbackPullsFromTheMixer)
         std::string failure;
         ASSERT_TRUE(output.OpenDevice(failure)) << failure;
         EXPECT_TRUE(output.HasDevice());
-        for (int i = 0; i < 500; ++i) { // the device's pace, however loaded the machine
-            std::error_code error;
-            if (std::filesystem::file_size(file, error) >= 2 * sizeof(float) && !error)
-                break;
+        // SDL's device thread writes silence while the device is still paused, so what the
+        // callback made may follow a stretch of zeros.
+        for (int i = 0; i < 500 && FirstSoundingFrame(file).empty(); ++i) // the device's pace
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
         output.CloseDevice();
         EXPECT_FALSE(output.HasDevice());
     }
@@ -271,13 +289,9 @@ TEST(AudioDevice, TheDeviceCallbackPullsFromTheMixer)
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    ASSERT_TRUE(in);
-    float first[2] = {};
-    const std::size_t got = std::fread(first, sizeof(float), 2, in);
-    std::fclose(in);
+    const std::vector<float> first = FirstSoundingFrame(file);
     std::remove(file.c_str());
-    ASSERT_EQ(got, 2u);
+    ASSERT_EQ(first.size(), 2u);
     EXPECT_FLOAT_EQ(first[0], 0.25f);
     EXPECT_FLOAT_EQ(first[1], 0.25f);
 }

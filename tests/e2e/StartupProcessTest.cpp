@@ -3,6 +3,8 @@
 // "user_data\Window.dat".
 #include "tests/e2e/PlayerProcess.h"
 
+#include <algorithm>
+
 using namespace e2e;
 
 namespace {
@@ -355,19 +357,24 @@ TEST_F(StartupProcessTest, TheTitleMusicIsHeardOnARealAudioDevice)
     const fs::path samples = runtime / "title-music.raw";
     Player player(game, With({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", samples.string()}}));
     ASSERT_TRUE(WaitForReport(player, game, "Mode : "));
-    for (int i = 0; i < 500; ++i) { // two seconds of sound, however loaded the machine
-        std::error_code error;
-        if (fs::file_size(samples, error) >= 2 * 44100 * 2 * sizeof(float) && !error)
-            break;
+    // Two seconds from the first sound on: the device writes silence until the player unpauses
+    // it, which a loaded machine may take a while to do.
+    const auto soundingSamples = [&] {
+        std::ifstream in(samples, std::ios::binary);
+        std::vector<float> heard;
+        float sample = 0;
+        while (in.read(reinterpret_cast<char*>(&sample), sizeof sample))
+            if (!heard.empty() || sample != 0.0f)
+                heard.push_back(sample);
+        return heard;
+    };
+    for (int i = 0; i < 1000 && soundingSamples().size() < 2 * 44100 * 2; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
     player.Terminate();
     EXPECT_EQ(player.WaitExit(10000), 0);
 
-    std::ifstream in(samples, std::ios::binary);
-    std::vector<float> heard(2 * 44100 * 2);
-    in.read(reinterpret_cast<char*>(heard.data()), static_cast<std::streamsize>(heard.size() * sizeof(float)));
-    heard.resize(static_cast<std::size_t>(in.gcount()) / sizeof(float));
+    std::vector<float> heard = soundingSamples();
+    heard.resize(std::min<std::size_t>(heard.size(), 2 * 44100 * 2));
     float peak = 0;
     for (float sample : heard)
         peak = std::max(peak, std::abs(sample));

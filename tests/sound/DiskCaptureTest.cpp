@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,8 @@
 
 namespace {
 
+// What the device wrote from the first sound on: SDL's device thread writes silence while the
+// device is still paused, and a loaded machine may take a while to unpause it.
 std::vector<float> ReadCapture(const std::string& path)
 {
     std::vector<float> samples;
@@ -31,6 +34,8 @@ std::vector<float> ReadCapture(const std::string& path)
     while ((got = std::fread(buffer, sizeof(float), 1024, in)) > 0)
         samples.insert(samples.end(), buffer, buffer + got);
     std::fclose(in);
+    const auto sounding = std::find_if(samples.begin(), samples.end(), [](float s) { return s != 0.0f; });
+    samples.erase(samples.begin(), sounding);
     return samples;
 }
 
@@ -74,13 +79,9 @@ TEST(DiskCapture, TheTitleMusicAndASoundEffectAreHeardOnTheDevice)
     ASSERT_EQ(bgm.Play(kBgmFieldChannel, kBgmTitle, 0, 1), 1);
     // The disk driver writes at the device's pace; a loaded machine may lag, so wait for the data.
     const auto waitForSeconds = [&](double seconds) {
-        const auto bytes = static_cast<std::uintmax_t>(seconds * 44100 * 2 * sizeof(float));
-        for (int i = 0; i < 1000; ++i) {
-            std::error_code error;
-            if (std::filesystem::file_size(capture, error) >= bytes && !error)
-                return;
+        const auto samples = static_cast<std::size_t>(seconds * 44100 * 2);
+        for (int i = 0; i < 1000 && ReadCapture(capture).size() < samples; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
     };
     waitForSeconds(0.7);
     PlaySystemSe(kSeDecide);
