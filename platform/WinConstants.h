@@ -15,7 +15,9 @@ inline constexpr unsigned WM_COPYDATA = 0x004A;
 inline constexpr unsigned WM_KEYDOWN = 0x0100;
 inline constexpr unsigned WM_USER = 0x0400;
 
+inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_SHOWMINNOACTIVE = 7;
 
 inline constexpr int VK_RETURN = 0x0D;
 inline constexpr int VK_ESCAPE = 0x1B;

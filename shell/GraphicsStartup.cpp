@@ -48,6 +48,8 @@ void UseGraphicsLayer(StartupLayers& layers, platform::WindowThread* window)
         if (!ok)
             return false;
         gfx::DDSetFrameSink(window != nullptr ? &window->Presenter() : nullptr);
+        if (window != nullptr)
+            gfx::DDSetShowWindow([window](int command) { window->PostShowWindow(command); });
         if (setup.direct3D && gfx::lpDTCon) {
             gfx::lpDTCon->strError = platform::Sjis(
                 "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\nSystem.iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。");
@@ -57,6 +59,7 @@ void UseGraphicsLayer(StartupLayers& layers, platform::WindowThread* window)
     };
     layers.releaseGraphics = [] {
         gfx::DDSetFrameSink(nullptr);
+        gfx::DDSetShowWindow(nullptr);
         gfx::DDUnInit();
     };
     layers.displayReport = [](const GraphicsSetup&) { return gfx::DDDisplayReportData(); };

@@ -4,6 +4,7 @@
 #include "media/graphics/Font.h"
 #include "media/graphics/Palette.h"
 #include "platform/Cp932.h"
+#include "platform/WinConstants.h"
 #include "shell/TraceLog.h"
 
 namespace gfx {
@@ -134,7 +135,8 @@ int DDRestoreSurface()
     RecreateLiveSurfaces();
     for (Font* font : FontList)
         font->Restore();
-    // Full screen: the window minimised when Present failed is shown again by the window thread.
+    if (!lpDTCon->windowed)
+        DDShowWindow(platform::SW_SHOWNORMAL); // undoes the minimising when Present failed
     DebugLog("Restore Out");
     return 1;
 }

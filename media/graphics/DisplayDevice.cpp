@@ -41,6 +41,7 @@ std::uint32_t dwTransmit = 0;
 namespace {
 
 platform::FrameSink* frameSink = nullptr;
+std::function<void(int)> showWindow;
 int cursorCount = 0; // the ShowCursor display count
 
 void ShowCursorUntilVisible()
@@ -275,6 +276,17 @@ int DirectDrawWindowSetUp(int width, int height)
 
 } // namespace
 
+void DDSetShowWindow(std::function<void(int showCommand)> show)
+{
+    showWindow = std::move(show);
+}
+
+void DDShowWindow(int showCommand)
+{
+    if (showWindow)
+        showWindow(showCommand);
+}
+
 void DDSetFrameSink(platform::FrameSink* sink)
 {
     frameSink = sink;
@@ -415,7 +427,11 @@ int D3DPresent(unsigned fps, int showFps, SD* sheet)
         platform::WaitForNextRefresh(60);
     }
     DDEndScene();
-    return lpDevice->Present() == D3DERR_DEVICELOST ? 0 : 1;
+    if (lpDevice->Present() != D3DERR_DEVICELOST)
+        return 1;
+    if (!lpDTCon->windowed)
+        DDShowWindow(platform::SW_SHOWMINNOACTIVE);
+    return 0;
 }
 
 int DDPresent(bool waitVblank)

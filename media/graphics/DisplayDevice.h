@@ -6,6 +6,7 @@
 #include "shell/Report.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -141,6 +142,11 @@ int DDPresent(bool waitVblank);
 
 // Where presented frames go (the window thread's presenter, or a test's capture).
 void DDSetFrameSink(platform::FrameSink* sink);
+
+// ShowWindow on the main window, which the layer calls in full screen: minimised without
+// activation when the Direct3D device is lost, shown normally once it has been reset.
+void DDSetShowWindow(std::function<void(int showCommand)> showWindow);
+void DDShowWindow(int showCommand);
 
 // What the display report needs to know of the layer.
 [[nodiscard]] DisplayReportData DDDisplayReportData();

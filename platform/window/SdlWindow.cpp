@@ -196,6 +196,20 @@ void SdlWindow::ShowMaximized(MessageQueue& queue)
         SDL_MaximizeWindow(window_);
 }
 
+void SdlWindow::Minimize()
+{
+    if (window_ != nullptr)
+        SDL_MinimizeWindow(window_);
+}
+
+void SdlWindow::Restore()
+{
+    if (window_ != nullptr) {
+        SDL_ShowWindow(window_);
+        SDL_RestoreWindow(window_);
+    }
+}
+
 void SdlWindow::SetTitle(std::string_view cp932Title)
 {
     if (window_ != nullptr)

@@ -43,6 +43,9 @@ public:
     void Show(MessageQueue& queue);
     // Shows the window maximised (a no-op under the dummy driver).
     void ShowMaximized(MessageQueue& queue);
+    // Minimised without taking the focus, and shown normally again.
+    void Minimize();
+    void Restore();
     void SetTitle(std::string_view cp932Title);
     void SetMinMaxClientSize(int minWidth, int minHeight, int maxWidth, int maxHeight);
     // The presenter whose handed-over frames each pump shows.

@@ -11,6 +11,8 @@ namespace {
 
 // A private message: a box that a worker wants shown. lParam points to the request.
 constexpr unsigned kShowBoxMessage = WM_USER + 0x7F00;
+// A private message: ShowWindow asked for by another thread. wParam is the show command.
+constexpr unsigned kShowWindowMessage = WM_USER + 0x7F01;
 
 struct BoxRequest {
     const std::string* text;
@@ -58,7 +60,20 @@ std::intptr_t WindowThread::Dispatch(const WindowMessage& message)
         const auto* request = reinterpret_cast<const BoxRequest*>(message.lParam);
         return visibleBox_(*request->text, *request->caption, request->type);
     }
+    if (message.message == kShowWindowMessage) {
+        const auto command = static_cast<int>(message.wParam);
+        if (command == SW_SHOWMINNOACTIVE)
+            window_.Minimize();
+        else if (command == SW_SHOWNORMAL)
+            window_.Restore();
+        return 0;
+    }
     return procedure_ ? procedure_(message) : 0;
+}
+
+void WindowThread::PostShowWindow(int showCommand)
+{
+    queue_.Post({kShowWindowMessage, static_cast<std::uintptr_t>(showCommand), 0});
 }
 
 int WindowThread::Present(const std::string& utf8Text, const std::string& utf8Caption, unsigned type)

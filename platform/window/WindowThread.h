@@ -42,6 +42,10 @@ public:
     // window thread, so SDL is only ever called here. Headless: the box log and its script.
     int Present(const std::string& utf8Text, const std::string& utf8Caption, unsigned type) override;
 
+    // ShowWindow from any thread: SW_SHOWMINNOACTIVE minimises the window, SW_SHOWNORMAL shows it
+    // normally; carried out on the window thread.
+    void PostShowWindow(int showCommand);
+
     // Runs a message taken from the queue through the window procedure (DispatchMessage).
     std::intptr_t Dispatch(const WindowMessage& message);
 

@@ -10,8 +10,11 @@
 #include "media/graphics/ResourceTables.h"
 #include "media/graphics/ScreenEffects.h"
 #include "platform/Cp932.h"
+#include "platform/WinConstants.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace effects_test {
 namespace {
@@ -100,6 +103,8 @@ TEST_P(Direct3DRecoveryTest, ResetWaitsUntilTheDeviceCanBeResetAndThenRecreatesE
     DrawScene();
     const platform::XrgbFrame before = game.Present();
 
+    std::vector<int> shown; // ShowWindow on the main window
+    DDSetShowWindow([&shown](int command) { shown.push_back(command); });
     DDLoseDeviceForTesting(2);
     for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_FALSE(game.PresentSucceeded());
@@ -113,6 +118,11 @@ TEST_P(Direct3DRecoveryTest, ResetWaitsUntilTheDeviceCanBeResetAndThenRecreatesE
     }
     EXPECT_FALSE(game.PresentSucceeded());
     EXPECT_EQ(DDRestoreSurface(), 1);
+    DDSetShowWindow(nullptr);
+    // Full screen, every failed Present minimises the window and the reset shows it again.
+    const std::vector<int> fullScreen{platform::SW_SHOWMINNOACTIVE, platform::SW_SHOWMINNOACTIVE,
+                                      platform::SW_SHOWMINNOACTIVE, platform::SW_SHOWNORMAL};
+    EXPECT_EQ(shown, GetParam().windowMode == 0 ? fullScreen : std::vector<int>{});
     EXPECT_EQ(lpDevice->LiveDefaultPoolTextures(), 5); // VirBackBuffer, WorkSD, three font work surfaces
     EXPECT_EQ(Fonts[0].work.bRecreated, 1);
     EXPECT_EQ(SurfaceTable[18].bRecreated, 1);
