@@ -201,7 +201,6 @@ bool InitGame(int, const StartupLayers& layers)
     setup.vsync = IniValues[kIniVSync] != 0;
     setup.windowed = windowed;
     setup.useRefreshRate = setup.vsync;
-    bool shown = false;
     // From here on shut-down releases the graphics layer, also what a failed start left behind.
     started.graphics = true;
     if (!layers.initGraphics(setup)) {
@@ -214,7 +213,6 @@ bool InitGame(int, const StartupLayers& layers)
         direct3D = false;
         setup.direct3D = false;
         ShowMainWindow(!windowed);
-        shown = true;
         if (!layers.initGraphics(setup)) {
             DebugLog(platform::Sjis("DDInit失敗"));
             return false;
@@ -234,8 +232,8 @@ bool InitGame(int, const StartupLayers& layers)
     bool maximised = false;
     if (IniValues[kIniWindowMode] != 0)
         maximised = RestorePlacement(direct3D);
-    if (!shown)
-        ShowMainWindow(direct3D ? maximised : (!windowed || maximised));
+    // Also after the fallback, which showed the window already: the stored placement may maximise it.
+    ShowMainWindow(direct3D ? maximised : (!windowed || maximised));
 
     // 19, 20
     ReportDisplayInfo(layers.displayReport(setup), 1);
