@@ -11,6 +11,7 @@
 #include "media/graphics/ScreenEffects.h"
 #include "platform/Cp932.h"
 #include "platform/WinConstants.h"
+#include "platform/display/FaultPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,37 @@ TEST_P(Direct3DRecoveryTest, ResetWaitsUntilTheDeviceCanBeResetAndThenRecreatesE
 
 INSTANTIATE_TEST_SUITE_P(Modes, Direct3DRecoveryTest, ::testing::Values(kDirect3D16, kDirect3D32),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(Direct3DRecoveryTest, AResetThatFailsAfterTheReleaseLeavesFramesDrawableUntilTheNextAttempt)
+{
+    EffectsGame game(kDirect3D32);
+    ASSERT_TRUE(game.Start());
+    game.CreateFonts();
+    DDBoxFillAll(&SurfaceTable[18], 70);
+    DrawScene();
+    const platform::XrgbFrame before = game.Present();
+
+    DDLoseDeviceForTesting(0);
+    EXPECT_FALSE(game.PresentSucceeded());
+    platform::ArmDisplayFaultForTesting("Reset");
+    EXPECT_EQ(DDRestoreSurface(), 0);
+    platform::DisarmDisplayFaultsForTesting();
+    // The textures are gone now; frames still draw (text into a system-memory texture, software
+    // copies, a fade step) without touching a missing part.
+    EXPECT_EQ(SurfaceTable[3].lpDT->lpTexture, nullptr);
+    ASSERT_NE(BackBuffer.lpDT->lpSurface, nullptr);
+    DrawScene();
+    Fonts[0].TextOut(&SurfaceTable[18], 0, 0, platform::Sjis("攻撃"));
+    DDBlt(&SurfaceTable[18], 0, 0, 64, 64, &SurfaceTable[3], 0, 0, 0);
+    EXPECT_FALSE(DDFadeOut(WorkPalette, 0, 255, 0, 0, 0, 10, BasePalette));
+    EXPECT_FALSE(game.PresentSucceeded());
+
+    EXPECT_EQ(DDRestoreSurface(), 1);
+    DDBoxFillAll(&SurfaceTable[18], 70);
+    DDResetFadesForTesting();
+    DrawScene();
+    EXPECT_EQ(game.Present().pixels, before.pixels);
+}
 
 TEST(Direct3DDeviceTest, ResetIsRefusedWhileADefaultPoolTextureLives)
 {
