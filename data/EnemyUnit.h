@@ -93,6 +93,10 @@ public:
     int32_t y = -1;
     int32_t enemyGroup = 0;
     Vector<AIActionEntry> aiActions; // replaces the template's list
+
+private:
+    using DataRecord::Load;
+    using DataRecord::Save;
 };
 
 class EnemyUnit : public Unit {

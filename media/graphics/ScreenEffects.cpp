@@ -314,7 +314,7 @@ int DDChangeColor(SD* sd, int x, int y, int w, int h, const PaletteEntry* newCol
     const bool wide = p.BytesPerPixel() == 4;
     if (!wide && p.BytesPerPixel() != 2)
         return 1;
-    const auto pack16 = [&c](std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+    const auto pack16 = [&](std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
         return ((red & static_cast<std::uint32_t>(c.maxR)) << c.shiftR) | ((green & static_cast<std::uint32_t>(c.maxG)) << c.shiftG) |
                ((blue & static_cast<std::uint32_t>(c.maxB)) << c.shiftB);
     };
