@@ -219,11 +219,14 @@ std::string ReadTextModeFile(std::FILE* file)
     for (int c = std::fgetc(file); c != EOF && c != 0x1A; c = std::fgetc(file)) {
         if (c == '\r') {
             const int next = std::fgetc(file);
-            if (next != '\n')
-                text.push_back('\r');
-            if (next == EOF || next == 0x1A)
-                break;
-            text.push_back(static_cast<char>(next));
+            if (next == '\n') {
+                text.push_back('\n');
+                continue;
+            }
+            // A lone CR stays; what follows it may be the CR of a CR LF.
+            text.push_back('\r');
+            if (next != EOF)
+                std::ungetc(next, file);
             continue;
         }
         text.push_back(static_cast<char>(c));

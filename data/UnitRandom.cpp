@@ -2,6 +2,8 @@
 
 #include "platform/CRandom.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -24,9 +26,11 @@ int UnitRandRange(int low, int high)
 {
     const long long range = static_cast<long long>(high) - low + 1;
     const int draw = UnitRand();
-    if (range <= 0)
+    // Only an empty range has no remainder; a negative one still has the C library's (the
+    // remainder keeps the sign of the draw), so low..high reversed gives values from low upwards.
+    if (range == 0)
         return low;
-    return static_cast<int>(draw % range + low);
+    return static_cast<int>(std::clamp<long long>(draw % range + low, INT32_MIN, INT32_MAX));
 }
 
 bool UnitRandPercent(long long percent)

@@ -6,7 +6,8 @@
 
 // One draw, 0 to 32767.
 [[nodiscard]] int UnitRand();
-// rand() % range + low; a range of 0 or less still takes its draw and gives low.
+// rand() % (high - low + 1) + low; an empty range (high = low - 1) still takes its draw and gives
+// low.
 [[nodiscard]] int UnitRandRange(int low, int high);
 // Succeeds when percent >= rand() % 100 + 1; always draws.
 [[nodiscard]] bool UnitRandPercent(long long percent);

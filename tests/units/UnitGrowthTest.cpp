@@ -103,6 +103,24 @@ TEST_F(GrowthTest, AnEmptyDrawRangeStillTakesItsDrawAndGivesTheMinimum)
     EXPECT_EQ(draws.Count(), 9 + 1 + 27); // fractions, total, stat draws; max level 1 has no gains
 }
 
+// rand() % (high - low + 1) + low: only a range of 0 has no remainder; a negative one gives the
+// remainder of the C library's truncating division.
+TEST(UnitRandRange, TakesTheRemainderOfTheRange)
+{
+    struct Case {
+        int low, high, draw, expected;
+    };
+    const Case cases[] = {
+        {0, 2, 7, 1}, {5, 4, 7, 5}, {5, 3, 7, 5}, {6, 3, 7, 7}, {6, 3, 6, 6}, {10, 0, 32767, 17},
+        {2147483647 - 5, 0, 32767, 2147483647},
+    };
+    for (const Case& c : cases) {
+        DrawScript draws({c.draw});
+        EXPECT_EQ(UnitRandRange(c.low, c.high), c.expected) << c.low << ".." << c.high << " draw " << c.draw;
+        EXPECT_EQ(draws.Count(), 1);
+    }
+}
+
 TEST_F(GrowthTest, ScoutPointsCountOnlyWhenScoutingIsOn)
 {
     GameSystem.bonusPointsPerScout = 1.0;

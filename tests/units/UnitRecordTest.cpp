@@ -288,6 +288,8 @@ TEST_F(RandomNameTest, CountsOnlyLinesEndedByALineFeed)
     EXPECT_EQ(Pick(file, 3), "Bo"); // 3 % 2
     EXPECT_EQ(Pick("\n\nAlf\nBo\n", 0), "Alf");
     EXPECT_EQ(Pick("Alf\r\nBo\r\n", 1), "Bo"); // text mode drops the CR
+    // Only the CR right before the LF goes; an earlier CR stays in the name.
+    EXPECT_EQ(Pick("Alf\r\r\nBo\r\n", 0), "Alf\r");
     EXPECT_EQ(Pick("Alf\nBo\x1A" "Cy\n", 1), "Alf"); // 0x1A ends the text
 }
 
