@@ -83,6 +83,8 @@ int WinMain(void*, void*, const char*, int showCommand)
     if (ReportOpen("Report_Game.txt") == 0) {
         std::fprintf(stderr, "player: cannot create Report_Game.txt in %s\n",
                      std::filesystem::current_path().string().c_str());
+        // A player started from the desktop has no terminal: without the box it would end unseen.
+        ErrorBox(Sjis("Report_Game.txt が作成出来ません！"));
         return kFailedStartExitCode;
     }
     ReportPrintf("App : ver %s", kVersion);

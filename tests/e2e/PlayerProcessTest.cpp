@@ -35,6 +35,16 @@ TEST_F(PlayerProcessTest, ReportThatCannotBeCreatedEndsTheStartWithACodeAndAReas
     EXPECT_NE(ReadFile(errors).find("cannot create Report_Game.txt"), std::string::npos) << ReadFile(errors);
 }
 
+TEST_F(PlayerProcessTest, AReportThatCannotBeCreatedIsShownInTheErrorBox)
+{
+    const fs::path game = GameFolder();
+    fs::create_directory(game / "Report_Game.txt");
+    const fs::path log = runtime / "boxes.txt";
+    Player player(game, With({{"PLAYER_BOX_LOG", log.string()}}));
+    EXPECT_EQ(player.WaitExit(10000), 1);
+    EXPECT_EQ(ReadFile(log), "エラー\tReport_Game.txt が作成出来ません！\n");
+}
+
 TEST_F(PlayerProcessTest, SecondCopyAsksNoLeavesTheFirstAndYesTakesOver)
 {
     const fs::path game = GameFolder();
