@@ -3,6 +3,8 @@
 // texts drawn alone by the font.
 #include "tests/support/EffectsGame.h"
 
+#include "tests/support/DemoGameFolder.h"
+
 #include "data/Database.h"
 #include "data/EnemyUnit.h"
 #include "data/FriendUnit.h"
@@ -355,6 +357,39 @@ TEST_F(UnitDrawingTest, SkillListShowsTheSlotsFromFirstWithUnaffordableOnesGrey)
     const platform::XrgbFrame normal = Frame([&] { SkillTable[3].DrawRow(&BackBuffer, kX, kY, &Fonts[0], 1); });
     const platform::XrgbFrame grey = Frame([&] { SkillTable[3].DrawRow(&BackBuffer, kX, kY, &Fonts[1], 1); });
     EXPECT_GT(Differences(normal, grey, kX + 16, kY, 192, 16), 0);
+}
+
+TEST(DemoUnitArtTest, EveryDemoClassHasAFaceAndMapFigures)
+{
+    EffectsGame game(kDirectDraw32);
+    ASSERT_TRUE(test_support::WriteDemoGame(game.folder.Path()));
+    ASSERT_TRUE(game.Start());
+    const int rows[] = {6, 7, 13, 14};
+    ASSERT_TRUE(DDLoadSurfaces(SurfaceTable.data(), rows, 4));
+    std::string failed;
+    ASSERT_EQ(LoadDatabase(&failed), 1) << failed;
+    ASSERT_GT(ClassTable.size(), 1u);
+    const auto drawn = [&](const std::function<void()>& draw, int x, int y, int w, int h) {
+        DDBoxFillAll(&BackBuffer, kBackground);
+        const platform::XrgbFrame empty = game.Present();
+        DDBoxFillAll(&BackBuffer, kBackground);
+        draw();
+        return Differences(game.Present(), empty, x, y, w, h);
+    };
+    for (int c = 1; c < static_cast<int>(ClassTable.size()); ++c) {
+        FriendUnit friendUnit;
+        EnemyUnit enemyUnit;
+        friendUnit.classId = enemyUnit.classId = c;
+        // Most of each cell is opaque.
+        EXPECT_GT(drawn([&] { friendUnit.DrawFace(&BackBuffer, 100, 60); }, 100, 60, 48, 48), 48 * 48 / 2) << c;
+        EXPECT_GT(drawn([&] { friendUnit.DrawMapSprite(&BackBuffer, 200, 100, 0); }, 200, 100, 32, 32), 32 * 32 / 2) << c;
+        EXPECT_GT(drawn([&] { enemyUnit.DrawMapSprite(&BackBuffer, 300, 100, 0); }, 300, 100, 32, 32), 32 * 32 / 2) << c;
+    }
+    ClassTable.clear();
+    SkillTable.clear();
+    ItemTable.clear();
+    LandTable.clear();
+    GameSystem.SetDefaults();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace demo {
@@ -56,6 +57,38 @@ void DrawDebugFont(gfx::DemoSheet& sheet, platform::GlyphCache* glyphs)
 }
 
 
+// Copies the w x h block at (sx, sy) of from to (dx, dy) of to.
+void CopyBlock(const gfx::DemoSheet& from, int sx, int sy, gfx::DemoSheet& to, int dx, int dy, int w, int h)
+{
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&from.indices[static_cast<std::size_t>((sy + y) * from.width + sx)], w,
+                    &to.indices[static_cast<std::size_t>((dy + y) * to.width + dx)]);
+}
+
+// The faces and map figures in the layouts units draw them from, with a cell for every class
+// graphic: the 48 x 48 faces in one column (a character sheet narrower than 288 px), and the
+// 32 x 32 figures in one 64-px column, the friend's left, the enemy's right.
+void LayOutUnitSheets(std::vector<gfx::DemoSheet>& sheets)
+{
+    for (gfx::DemoSheet& sheet : sheets) {
+        const bool faces = sheet.gamePath == "bmp\\Character.bmp";
+        if (!faces && sheet.gamePath != "bmp\\MapChara.bmp")
+            continue;
+        const int cells = sheet.width / 48; // the row of 48-px cells the layer's sheets have
+        gfx::DemoSheet column{sheet.gamePath, faces ? 48 : 64, (faces ? 48 : 32) * cells, {}};
+        column.indices.assign(static_cast<std::size_t>(column.width * column.height), 0);
+        for (int g = 0; g < cells; ++g) {
+            if (faces) {
+                CopyBlock(sheet, 48 * g, 0, column, 0, 48 * g, 48, 48);
+                continue;
+            }
+            CopyBlock(sheet, 48 * g, 0, column, 0, 32 * g, 32, 32);
+            CopyBlock(sheet, 48 * g + 16, 16, column, 32, 32 * g, 32, 32);
+        }
+        sheet = std::move(column);
+    }
+}
+
 // The Japanese system face, or none: then the Debug sheet keeps the graphics layer's test
 // pattern and the title sheets go without words.
 std::unique_ptr<platform::GlyphCache> OpenSystemFace()
@@ -74,6 +107,7 @@ bool WriteSheets()
     const auto glyphs = OpenSystemFace();
     std::vector<gfx::DemoSheet> sheets = gfx::MakeDemoGameSheets();
     PaintTitleArt(sheets, glyphs.get());
+    LayOutUnitSheets(sheets);
     const auto palette = ArtPalette();
     for (gfx::DemoSheet& sheet : sheets) {
         if (sheet.gamePath == "bmp\\Debug.bmp" && glyphs)
