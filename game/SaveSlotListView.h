@@ -1,5 +1,6 @@
 #pragma once
-// The list of save slots as the load and save screens draw it: a frame of font 0, the title
+// The list of save slots as the load and save screens draw it (with SaveSlotInfo::Draw for each
+// row): a frame of font 0, the title
 // "    セーブデータ", and one row per slot with its number and, for a used slot, "%dS %dP".
 #include "data/SaveFiles.h"
 
@@ -7,5 +8,4 @@ namespace gfx {
 struct SD;
 }
 
-void DrawSaveSlotSummary(const SaveSlotInfo& slot, gfx::SD* canvas, int x, int y);
 void DrawSaveSlotList(gfx::SD* canvas, int x, int y, const Vector<SaveSlotInfo>& slots, int first, int count);
