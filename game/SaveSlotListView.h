@@ -1,7 +1,6 @@
 #pragma once
-// The list of save slots as the load and save screens draw it (with SaveSlotInfo::Draw for each
-// row): a frame of font 0, the title
-// "    セーブデータ", and one row per slot with its number and, for a used slot, "%dS %dP".
+// The list of save slots as the load and save screens draw it: a frame of font 0, the title
+// "    セーブデータ", and one row per slot with its number and the slot's own summary.
 #include "data/SaveFiles.h"
 
 namespace gfx {
