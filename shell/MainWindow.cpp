@@ -88,6 +88,20 @@ void MainWindow::SetTitle(const char* cp932Title)
         thread_->Window().SetTitle(cp932Title);
 }
 
+void MainWindow::OnKeyDown(int virtualKey)
+{
+    if (virtualKey == VK_ESCAPE) {
+        if (thread_ != nullptr)
+            thread_->Queue().Post({WM_CLOSE, 0, 0});
+        return;
+    }
+    if (!TestPlayMode || !TestPlayKeys::IsTestPlayKey(virtualKey) || gSceneManager.current.load() == kSceneTitle)
+        return;
+    SuspendWorkers();
+    testPlayKeys.Apply(virtualKey);
+    ResumeWorkers();
+}
+
 std::intptr_t MainWindow::WndProc(const WindowMessage& message)
 {
     if (destroyed_)
@@ -126,8 +140,7 @@ std::intptr_t MainWindow::WndProc(const WindowMessage& message)
             recolour_();
         return 0;
     case WM_KEYDOWN:
-        if (message.wParam == static_cast<std::uintptr_t>(VK_ESCAPE) && thread_ != nullptr)
-            thread_->Queue().Post({WM_CLOSE, 0, 0});
+        OnKeyDown(static_cast<int>(message.wParam));
         return 0;
     default:
         return 0;

@@ -1,9 +1,10 @@
 #pragma once
 // The player's one window and its window procedure, run on the window thread: the orderly
-// shut-down on WM_CLOSE (the window's placement saved first), the application's activity, Esc, the
-// scenes' music on WM_USER+2, the device restore on WM_USER+100, and the end of the window on
-// WM_DESTROY.
+// shut-down on WM_CLOSE (the window's placement saved first), the application's activity, Esc and
+// the test-play keys, the scenes' music on WM_USER+2, the device restore on WM_USER+100, and the
+// end of the window on WM_DESTROY.
 #include "platform/window/WindowThread.h"
+#include "shell/TestPlayKeys.h"
 #include "shell/WindowBase.h"
 
 #include <functional>
@@ -46,8 +47,12 @@ public:
     [[nodiscard]] bool Created() const { return created_; }
     [[nodiscard]] bool Destroyed() const { return destroyed_; }
 
+    // F1 to F8 in test play, away from the title.
+    TestPlayKeys testPlayKeys;
+
 private:
     void Close();
+    void OnKeyDown(int virtualKey);
     void Destroy();
 
     platform::WindowThread* thread_ = nullptr;
