@@ -1,5 +1,6 @@
 #include "shell/StartupLayers.h"
 
+#include "game/battle/BattleSequences.h"
 #include "platform/Clock.h"
 #include "platform/window/DesktopMode.h"
 #include "shell/SceneManager.h"
@@ -61,7 +62,7 @@ StartupLayers StandInStartupLayers()
     layers.releaseSoundEffects = [] {};
     layers.initMusic = []() -> MusicControl* { return nullptr; };
     layers.releaseMusic = [] {};
-    layers.scaleBattleSequences = [](double) {};
+    layers.scaleBattleSequences = ScaleBattleSequences;
     layers.desktopColourDepth = [] { return platform::DesktopColourDepth(); };
     return layers;
 }

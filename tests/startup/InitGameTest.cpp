@@ -1,5 +1,6 @@
 // Start-up as a whole: what each missing file, "System.ini" and screen mode give, the renderer
 // choice with its fallback, and a shut-down that releases everything once.
+#include "game/battle/BattleSequences.h"
 #include "media/input/InputState.h"
 #include "platform/window/SdlWindow.h"
 #include "shell/BootSettings.h"
@@ -94,6 +95,7 @@ TEST_F(InitGameTest, SystemIniTable)
         EXPECT_EQ(IniValues[kIniFrameRate], test.frameRate);
         EXPECT_EQ(gSceneManager.frameRate, test.frameRate);
         EXPECT_EQ(gSceneManager.FadeSpeed, test.fadeSpeed);
+        EXPECT_EQ(BattleUnitSequences[1][0].duration, 6 * test.frameRate / 60) << "the battle's poses follow the rate";
         EXPECT_EQ(static_cast<int>(InputStates[0].repeatDelay), test.repeatDelay);
         EXPECT_EQ(IniValues[kIniSeVolume], test.seVolume);
         if (test.failedBox) {
