@@ -60,6 +60,24 @@ void DrawText(platform::GlyphCache& cache, const std::string& text, platform::Gl
     }
 }
 
+// Calls plot(screen index, coverage) for each pixel of a glyph drawn at (x, y) that has ink and
+// lies on the screen.
+template <typename Plot>
+void ForEachInkedPixel(const platform::GlyphBitmap& g, int x, int y, Plot plot)
+{
+    for (int gy = 0; gy < g.height; ++gy) {
+        const int sy = y + g.top + gy;
+        if (sy < 0 || sy >= kHeight)
+            continue;
+        for (int gx = 0; gx < g.width; ++gx) {
+            const int sx = x + g.left + gx;
+            const unsigned a = g.At(gx, gy);
+            if (sx >= 0 && sx < kWidth && a != 0)
+                plot(sy * kWidth + sx, a);
+        }
+    }
+}
+
 void BM_MonochromeScreen(benchmark::State& state)
 {
     platform::GlyphCache* cache = Cache();
@@ -71,18 +89,7 @@ void BM_MonochromeScreen(benchmark::State& state)
     std::vector<std::uint8_t> screen(kWidth * kHeight, 0);
     for (auto _ : state) {
         DrawText(*cache, text, platform::GlyphMode::Monochrome, [&](const platform::GlyphBitmap& g, int x, int y) {
-            for (int gy = 0; gy < g.height; ++gy) {
-                const int sy = y + g.top + gy;
-                if (sy < 0 || sy >= kHeight) {
-                    continue;
-                }
-                for (int gx = 0; gx < g.width; ++gx) {
-                    const int sx = x + g.left + gx;
-                    if (sx >= 0 && sx < kWidth && g.At(gx, gy) != 0) {
-                        screen[sy * kWidth + sx] = 190;
-                    }
-                }
-            }
+            ForEachInkedPixel(g, x, y, [&](int at, unsigned) { screen[static_cast<std::size_t>(at)] = 190; });
         });
         benchmark::DoNotOptimize(screen.data());
     }
@@ -101,27 +108,16 @@ void BM_AntiAliasedScreen(benchmark::State& state)
     const std::uint32_t colour = 0xFFF0E0D0;
     for (auto _ : state) {
         DrawText(*cache, text, platform::GlyphMode::AntiAliased, [&](const platform::GlyphBitmap& g, int x, int y) {
-            for (int gy = 0; gy < g.height; ++gy) {
-                const int sy = y + g.top + gy;
-                if (sy < 0 || sy >= kHeight) {
-                    continue;
+            ForEachInkedPixel(g, x, y, [&](int at, unsigned a) {
+                std::uint32_t& d = screen[static_cast<std::size_t>(at)];
+                std::uint32_t out = 0xFF000000;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const unsigned s = (colour >> shift) & 0xFF;
+                    const unsigned t = (d >> shift) & 0xFF;
+                    out |= ((s * a + t * (255 - a) + 127) / 255) << shift;
                 }
-                for (int gx = 0; gx < g.width; ++gx) {
-                    const int sx = x + g.left + gx;
-                    const unsigned a = g.At(gx, gy);
-                    if (sx < 0 || sx >= kWidth || a == 0) {
-                        continue;
-                    }
-                    std::uint32_t& d = screen[sy * kWidth + sx];
-                    std::uint32_t out = 0xFF000000;
-                    for (int shift = 0; shift < 24; shift += 8) {
-                        const unsigned s = (colour >> shift) & 0xFF;
-                        const unsigned t = (d >> shift) & 0xFF;
-                        out |= ((s * a + t * (255 - a) + 127) / 255) << shift;
-                    }
-                    d = out;
-                }
-            }
+                d = out;
+            });
         });
         benchmark::DoNotOptimize(screen.data());
     }
