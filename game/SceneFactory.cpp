@@ -2,6 +2,7 @@
 
 #include "game/IntermissionStandIn.h"
 #include "game/TitleScene.h"
+#include "game/WorldMapScene.h"
 #include "game/stage/StageScene.h"
 #include "media/input/InputState.h"
 
@@ -12,6 +13,8 @@ std::unique_ptr<Scene> MakeScene(SceneType type)
         return std::make_unique<TitleScene>();
     case kSceneIntermission:
         return std::make_unique<IntermissionStandIn>();
+    case kSceneWorldMap:
+        return std::make_unique<WorldMapScene>();
     case kSceneStage:
         return std::make_unique<StageScene>();
     default:

@@ -1,6 +1,5 @@
 #pragma once
-// The scenes of this build by type; nullptr for a type that has none yet (the world map and the
-// battle).
+// The scenes of this build by type; nullptr for a type that has none yet (the battle).
 #include "game/Scene.h"
 
 #include <memory>

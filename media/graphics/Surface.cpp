@@ -453,6 +453,36 @@ bool DDCheckLoadError(int code)
     }
 }
 
+namespace {
+
+// One row of the table, from file (the row's own or another one).
+bool LoadSurfaceRow(SD* table, int n, const char* file)
+{
+    DDReleaseSurface(&table[n]);
+    const SurfaceDesc& row = DDConfig.descTable[n];
+    SD* share = row.share ? &table[n] : nullptr;
+    if (std::string_view(file) == "E") {
+        if (!DDCreateSurface({&table[n], row.width, row.height, row.colourKey, row.sysMemFlag, row.memType, share, 0})) {
+            if (row.optional)
+                return true;
+            OutOfMemory();
+            return false;
+        }
+        return true;
+    }
+    const int code = DDCreateSurfaceFromFile(&table[n], file, row.colourKey, DDConfig.bpp, row.sysMemFlag, row.memType,
+                                             share, row.paletteMap, row.mirrorCellW, row.mirrorCellH, 0);
+    if (!DDCheckLoadError(code)) {
+        if (row.optional)
+            return true;
+        ErrorBoxF(Sjis("%s の読み込みに失敗！"), file);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool DDLoadSurfaces(SD* table, const int* rows, int count)
 {
     if (table == nullptr || rows == nullptr || DDConfig.descTable == nullptr)
@@ -461,28 +491,17 @@ bool DDLoadSurfaces(SD* table, const int* rows, int count)
         const int n = rows[i];
         if (n < 0 || n >= DDConfig.count)
             return false;
-        DDReleaseSurface(&table[n]);
-        const SurfaceDesc& row = DDConfig.descTable[n];
-        SD* share = row.share ? &table[n] : nullptr;
-        if (std::string_view(row.file) == "E") {
-            if (!DDCreateSurface({&table[n], row.width, row.height, row.colourKey, row.sysMemFlag, row.memType, share, 0})) {
-                if (row.optional)
-                    continue;
-                OutOfMemory();
-                return false;
-            }
-            continue;
-        }
-        const int code = DDCreateSurfaceFromFile(&table[n], row.file, row.colourKey, DDConfig.bpp, row.sysMemFlag,
-                                                 row.memType, share, row.paletteMap, row.mirrorCellW, row.mirrorCellH, 0);
-        if (!DDCheckLoadError(code)) {
-            if (row.optional)
-                continue;
-            ErrorBoxF(Sjis("%s の読み込みに失敗！"), row.file);
+        if (!LoadSurfaceRow(table, n, DDConfig.descTable[n].file))
             return false;
-        }
     }
     return true;
+}
+
+bool DDLoadSurfaceAs(SD* table, int row, const char* file)
+{
+    if (table == nullptr || file == nullptr || DDConfig.descTable == nullptr || row < 0 || row >= DDConfig.count)
+        return false;
+    return LoadSurfaceRow(table, row, file);
 }
 
 int DDReleaseSurface(SD* sd) { return sd == nullptr ? 0 : sd->Release(); }

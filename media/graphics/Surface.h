@@ -105,6 +105,9 @@ int DDCreateSurfaceFromFile(SD* sd, const char* bmpFile, int colourKey, int bpp,
                             SD* share, int paletteMap, int mirrorCellW, int mirrorCellH, int restore);
 bool DDCheckLoadError(int code);
 bool DDLoadSurfaces(SD* table, const int* rows, int count);
+// One row with the row's settings but another file (a picture named by the game's data, such as
+// the world map's background); an optional row that does not load stays empty and succeeds.
+bool DDLoadSurfaceAs(SD* table, int row, const char* file);
 int DDReleaseSurface(SD* sd);
 bool CopyBitmap(SD* sd, const char* bmpFile, int bpp, int paletteMap, int mirrorCellW, int mirrorCellH);
 bool CreateMirror(SD* dst, SD* src, int cellW, int cellH);

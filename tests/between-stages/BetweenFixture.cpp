@@ -14,6 +14,7 @@
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
+#include "shell/SceneManager.h"
 
 namespace between_test {
 
@@ -81,6 +82,10 @@ void BetweenStagesTest::SetUp()
     SaveSlotList.assign(kSaveSlotCount, SaveSlotInfo());
     MenuCursorStack.Clear();
     InputStates[0] = InputState{};
+    gSceneManager.SetTiming(60);
+    gSceneManager.current = 0;
+    gSceneManager.next = 0;
+    gSceneManager.previous = 0;
 
     SetSoundRequestHook([this](int id) {
         sounds.push_back(id);
@@ -131,6 +136,16 @@ FriendUnit& BetweenStagesTest::PutInParty(int slot, const char* utf8Name, int le
     unit.leader = leader;
     PartyList[slot] = unit;
     return PartyList[slot];
+}
+
+bool BetweenStagesTest::RunUntilState(Scene& scene, int wanted, int maxFrames)
+{
+    for (int i = 0; i < maxFrames; ++i) {
+        Step(0, 0, [&] { scene.Run(); });
+        if (scene.state == wanted)
+            return true;
+    }
+    return false;
 }
 
 } // namespace between_test

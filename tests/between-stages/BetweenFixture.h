@@ -4,6 +4,7 @@
 // system sounds played. Frames are stepped by hand with the input already filtered: the
 // direction pulses and the triggered buttons of that frame.
 #include "data/FriendUnit.h"
+#include "game/Scene.h"
 #include "tests/support/EffectsGame.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,8 @@ protected:
     std::vector<int> TakeSounds();
     // A level-1 unit of the fixture's class in party slot.
     FriendUnit& PutInParty(int slot, const char* utf8Name, int leader);
+    // Runs frames without input until the scene stands in state (true) or maxFrames have run.
+    bool RunUntilState(Scene& scene, int state, int maxFrames = 40);
 
     effects_test::EffectsGame game{effects_test::kDirectDraw32};
     std::vector<int> sounds;
