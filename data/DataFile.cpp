@@ -278,8 +278,11 @@ DataStream CreateDataFile(const char* path)
     if (path == nullptr || *path == '\0' || std::strlen(path) > kMaxDataPathBytes)
         return nullptr;
     std::optional<std::filesystem::path> target = platform::GameFolder().ResolveForWriting(path);
-    if (!target)
+    if (!target) {
+        // A missing folder, or a target that is a link, a folder or leaves the game folder.
+        ReportPrintf(platform::Sjis("%s の書き込みに失敗しました"), path);
         return nullptr;
+    }
     DataStream stream = DataFile::ForWriting(*target, path);
     stream->WriteInt32(CurrentDataVersion);
     return stream;

@@ -46,10 +46,12 @@ void Scene::LeaveTo(SceneType next)
     subState = 0;
 }
 
-void Scene::CompleteExit()
+void Scene::CompleteExit(AfterExit after)
 {
+    const bool keepAlive = after == AfterExit::kKeepAlive;
+    gSceneManager.keep = keepAlive ? 1 : 0;
     gSceneManager.previous = type_;
     gSceneManager.current = gSceneManager.next.load();
-    state = -1;
+    state = keepAlive ? 0 : -1;
     subState = 0;
 }

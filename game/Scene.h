@@ -54,8 +54,13 @@ protected:
 
     // Names the successor and enters the exit state.
     void LeaveTo(SceneType next);
-    // The fade-out is complete: hand over to the successor; the next Run starts with Init again.
-    void CompleteExit();
+    // What becomes of the scene once it has handed over.
+    enum class AfterExit {
+        kRelease,   // keep flag 0: deleted at the switch; were it kept, the next Run starts with Init
+        kKeepAlive, // keep flag 1: survives the switch and resumes in Start when current again
+    };
+    // The fade-out is complete: hand over to the successor.
+    void CompleteExit(AfterExit after = AfterExit::kRelease);
 
 private:
     SceneType type_;

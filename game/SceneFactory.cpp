@@ -2,6 +2,7 @@
 
 #include "game/IntermissionStandIn.h"
 #include "game/TitleScene.h"
+#include "game/stage/StageScene.h"
 #include "media/input/InputState.h"
 
 std::unique_ptr<Scene> MakeScene(SceneType type)
@@ -11,6 +12,8 @@ std::unique_ptr<Scene> MakeScene(SceneType type)
         return std::make_unique<TitleScene>();
     case kSceneIntermission:
         return std::make_unique<IntermissionStandIn>();
+    case kSceneStage:
+        return std::make_unique<StageScene>();
     default:
         return nullptr;
     }

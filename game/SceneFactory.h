@@ -1,6 +1,6 @@
 #pragma once
-// The scenes of this build by type; nullptr for a type that has none yet (the world map, the
-// stage and the battle).
+// The scenes of this build by type; nullptr for a type that has none yet (the world map and the
+// battle).
 #include "game/Scene.h"
 
 #include <memory>

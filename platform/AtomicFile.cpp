@@ -1,6 +1,9 @@
 #include "platform/AtomicFile.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <string>
@@ -11,13 +14,39 @@ namespace platform {
 
 namespace {
 
-// mkstemp makes files only the owner may read; the finished file gets the mode a plain create
-// would have given it (the old file's, or 0666 less the umask).
-mode_t ModeForNewFile(const std::filesystem::path& target)
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kSuffixLength = 6;
+
+bool IsTemporaryName(std::string_view name)
 {
-    struct stat existing{};
-    if (stat(target.c_str(), &existing) == 0)
-        return existing.st_mode & 07777;
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0 || name.size() != mark + kTemporaryMark.size() + kSuffixLength)
+        return false;
+    for (char c : name.substr(mark + kTemporaryMark.size()))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    return true;
+}
+
+std::string RandomSuffix()
+{
+    static std::atomic<unsigned> counter{0};
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    unsigned long long value = static_cast<unsigned long long>(now.tv_nsec) ^
+                               (static_cast<unsigned long long>(::getpid()) << 20) ^ (counter.fetch_add(1) * 7919ull);
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string suffix;
+    for (std::size_t i = 0; i < kSuffixLength; ++i) {
+        suffix.push_back(kDigits[value % 36]);
+        value /= 36;
+    }
+    return suffix;
+}
+
+// The mode a plain create would give: 0666 less the umask.
+mode_t ModeOfAPlainCreate()
+{
     mode_t mask = 022;
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
@@ -28,18 +57,33 @@ mode_t ModeForNewFile(const std::filesystem::path& target)
     return 0666 & ~mask;
 }
 
+std::filesystem::path FolderOf(const std::filesystem::path& target)
+{
+    return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+}
+
 } // namespace
 
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : target_(std::move(target))
 {
-    std::string pattern = target_.string() + ".tmp-XXXXXX";
-    const int descriptor = mkstemp(pattern.data());
+    // The finished file keeps the mode of the file it replaces (never of a link's target).
+    struct stat existing{};
+    const bool replaces = lstat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+
+    int descriptor = open(FolderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (descriptor < 0) {
-        ok_ = false;
-        return;
+        // No unnamed files here: a named one from the start, made only for the owner by mkstemp.
+        std::string pattern = target_.string() + std::string(kTemporaryMark) + "XXXXXX";
+        descriptor = mkostemp(pattern.data(), O_CLOEXEC);
+        if (descriptor < 0) {
+            ok_ = false;
+            return;
+        }
+        temporary_ = pattern;
+        fchmod(descriptor, replaces ? existing.st_mode & 07777 : ModeOfAPlainCreate());
+    } else if (replaces) {
+        fchmod(descriptor, existing.st_mode & 07777);
     }
-    temporary_ = pattern;
-    fchmod(descriptor, ModeForNewFile(target_));
     file_ = fdopen(descriptor, "wb");
     if (file_ == nullptr) {
         close(descriptor);
@@ -62,6 +106,22 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size)
     return ok_;
 }
 
+bool AtomicFileWriter::GiveTemporaryAName()
+{
+    const std::string descriptorPath = "/proc/self/fd/" + std::to_string(fileno(file_));
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::string name = target_.string() + std::string(kTemporaryMark) + RandomSuffix();
+        if (linkat(AT_FDCWD, descriptorPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            linkat(fileno(file_), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+            temporary_ = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
 bool AtomicFileWriter::Commit()
 {
     if (!Ok()) {
@@ -69,6 +129,8 @@ bool AtomicFileWriter::Commit()
         return false;
     }
     bool done = std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
+    if (done && temporary_.empty())
+        done = GiveTemporaryAName();
     done = (std::fclose(file_) == 0) && done;
     file_ = nullptr;
     if (done) {
@@ -79,8 +141,7 @@ bool AtomicFileWriter::Commit()
     if (done) {
         temporary_.clear();
         // The rename itself must reach the disk too, or a crash could bring the old file back.
-        const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
-        const int folderDescriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int folderDescriptor = open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (folderDescriptor >= 0) {
             fsync(folderDescriptor);
             close(folderDescriptor);
@@ -110,6 +171,21 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
     AtomicFileWriter writer(target);
     writer.Write(bytes);
     return writer.Commit();
+}
+
+int RemoveLeftoverTemporaries(const std::filesystem::path& folder)
+{
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (!IsTemporaryName(it->path().filename().string()))
+            continue;
+        std::error_code statusError;
+        if (!it->is_symlink(statusError) && it->is_regular_file(statusError) &&
+            std::filesystem::remove(it->path(), statusError))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace platform

@@ -3,7 +3,11 @@
 #include "platform/Cp932.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -133,7 +137,7 @@ std::optional<fs::path> GamePathResolver::Resolve(std::string_view gamePath, Wan
         if (match == nullptr) {
             if (last && want == Want::Parent) {
                 std::error_code error;
-                if (!fs::is_directory(current, error))
+                if (!fs::is_directory(current, error) || !StaysInside(current))
                     return std::nullopt;
                 return current / component.utf8;
             }
@@ -148,16 +152,18 @@ std::optional<fs::path> GamePathResolver::Resolve(std::string_view gamePath, Wan
     std::error_code error;
     switch (want) {
     case Want::File:
-        if (!fs::is_regular_file(current, error))
+        if (!fs::is_regular_file(current, error) || !StaysInside(current))
             return std::nullopt;
         break;
     case Want::Folder:
-        if (!fs::is_directory(current, error))
+        if (!fs::is_directory(current, error) || !StaysInside(current))
             return std::nullopt;
         break;
     case Want::Parent:
-        if (fs::is_directory(current, error))
-            return std::nullopt; // a folder is never replaced by a file
+        // Only a regular file is ever replaced: never a folder, a link, a FIFO or a device.
+        if (fs::symlink_status(current, error).type() != fs::file_type::regular ||
+            !StaysInside(current.parent_path()))
+            return std::nullopt;
         break;
     }
     return current;
@@ -199,6 +205,29 @@ std::vector<std::string> GamePathResolver::ListFiles(std::string_view gameFolder
     return files;
 }
 
+namespace {
+
+bool IsBeneath(const fs::path& path, const fs::path& folder)
+{
+    const std::string& text = path.native();
+    const std::string& base = folder.native();
+    if (text.compare(0, base.size(), base) != 0)
+        return false;
+    return text.size() == base.size() || base.back() == '/' || text[base.size()] == '/';
+}
+
+} // namespace
+
+bool GamePathResolver::StaysInside(const fs::path& path) const
+{
+    std::error_code error;
+    const fs::path realRoot = fs::canonical(root_, error);
+    if (error)
+        return false;
+    const fs::path real = fs::canonical(path, error);
+    return !error && IsBeneath(real, realRoot);
+}
+
 void GamePathResolver::Invalidate()
 {
     std::lock_guard guard(lock_);
@@ -213,13 +242,64 @@ GamePathResolver& GameFolder()
     return resolver;
 }
 
+namespace {
+
+// The real path of what a descriptor opened, when the system can tell.
+std::optional<fs::path> OpenedPath(int descriptor)
+{
+    std::error_code error;
+    fs::path opened = fs::read_symlink("/proc/self/fd/" + std::to_string(descriptor), error);
+    if (error)
+        return std::nullopt;
+    return opened;
+}
+
+int OpenFlags(const char* mode)
+{
+    const bool update = std::string_view(mode).find('+') != std::string_view::npos;
+    // Non-blocking, so a FIFO without a writer (or reader) is refused at once, never waited on.
+    int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    switch (mode[0]) {
+    case 'r':
+        return flags | (update ? O_RDWR : O_RDONLY);
+    case 'a':
+        flags |= O_APPEND;
+        [[fallthrough]];
+    default:
+        // The truncation of "w" waits until the descriptor is known to be a regular file.
+        return flags | O_CREAT | O_NOFOLLOW | (update ? O_RDWR : O_WRONLY);
+    }
+}
+
+} // namespace
+
 std::FILE* OpenGameFile(std::string_view gamePath, const char* mode)
 {
     const bool reading = mode[0] == 'r';
-    std::optional<fs::path> path = reading ? GameFolder().ResolveFile(gamePath) : GameFolder().ResolveForWriting(gamePath);
+    GamePathResolver& folder = GameFolder();
+    std::optional<fs::path> path = reading ? folder.ResolveFile(gamePath) : folder.ResolveForWriting(gamePath);
     if (!path)
         return nullptr;
-    return std::fopen(path->c_str(), mode);
+    const int descriptor = ::open(path->c_str(), OpenFlags(mode), 0666);
+    if (descriptor < 0)
+        return nullptr;
+    struct stat info {};
+    bool usable = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
+    // What was opened, not what was checked before: a link swapped in between is caught here.
+    if (usable) {
+        const std::optional<fs::path> opened = OpenedPath(descriptor);
+        usable = !opened || folder.StaysInside(*opened);
+    }
+    if (usable && mode[0] == 'w')
+        usable = ::ftruncate(descriptor, 0) == 0;
+    if (usable) {
+        const int flags = ::fcntl(descriptor, F_GETFL);
+        usable = flags >= 0 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
+    }
+    std::FILE* file = usable ? ::fdopen(descriptor, mode) : nullptr;
+    if (file == nullptr)
+        ::close(descriptor);
+    return file;
 }
 
 bool CreateGameFolder(std::string_view gamePath)

@@ -5,9 +5,12 @@
 //    replace would cut "wave\カーソル移動.wav" in two);
 //  - each component is matched through a cached listing of its folder: exactly, then ignoring ASCII
 //    letter case, then as raw CP932 bytes (folders unpacked from Windows archives keep those);
-//  - absolute paths and ".." above the game folder are refused, so data files cannot reach
-//    anything outside the game;
-//  - for reading, only regular files resolve (a folder would open with fopen on Linux).
+//  - absolute paths and ".." above the game folder are refused, and so is every path whose real
+//    path leaves the game folder's real path: a link inside the folder is followed only when its
+//    target stays inside (the game folder itself may be a link), so a downloaded game cannot
+//    reach anything outside itself;
+//  - for reading, only regular files resolve (a folder would open with fopen on Linux);
+//  - for writing, the last component is never a link or anything but a regular file.
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -29,8 +32,9 @@ public:
     [[nodiscard]] std::optional<std::filesystem::path> ResolveFile(std::string_view gamePath);
     // An existing folder.
     [[nodiscard]] std::optional<std::filesystem::path> ResolveFolder(std::string_view gamePath);
-    // Where to create or replace a file: its folders must exist; the last component is the
-    // existing entry when there is one, else the name as given.
+    // Where to create or replace a file: its folders must exist inside the game folder; the last
+    // component is the existing regular file when there is one (a link or any other kind of entry
+    // is refused), else the name as given.
     [[nodiscard]] std::optional<std::filesystem::path> ResolveForWriting(std::string_view gamePath);
 
     // Names of the regular files in a folder (UTF-8 where they decode), for numbered-file searches.
@@ -38,6 +42,9 @@ public:
 
     // Forgets the cached listings; the player calls it after it creates files or folders.
     void Invalidate();
+
+    // True when a path's real path (links followed) lies inside the game folder's real path.
+    [[nodiscard]] bool StaysInside(const std::filesystem::path& path) const;
 
 private:
     enum class Want { File, Folder, Parent };
@@ -62,6 +69,8 @@ GamePathResolver& GameFolder();
 
 // fopen for game paths: "r" modes resolve an existing regular file; "w" and "a" modes create the
 // file in an existing folder. nullptr when the path does not resolve or the file does not open.
+// The open never blocks (a FIFO or device is refused, not waited on), a write never follows a
+// link in its last component, and the file opened must be a regular file inside the game folder.
 std::FILE* OpenGameFile(std::string_view gamePath, const char* mode);
 
 // Creates one folder (its parent must exist); true when it exists afterwards.

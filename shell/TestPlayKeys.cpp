@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/GameProgress.h"
 #include "game/Scene.h"
+#include "game/stage/StageScene.h"
 #include "platform/WinConstants.h"
 #include "shell/SceneManager.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kF1 = platform::VK_F1;
 constexpr int kF8 = kF1 + 7;
-constexpr int kStageClearState = 27;
 
 template <typename Change>
 void ForEachPartyUnit(Change change)
@@ -72,7 +72,7 @@ bool TestPlayKeys::Apply(int virtualKey) const
         return true;
     case 6:
         if (Scene* stage = gSceneManager.SceneOf(kSceneStage); stage != nullptr && !inBattle) {
-            stage->state = kStageClearState;
+            stage->state = kStageClear;
             stage->subState = 0;
         }
         return true;

@@ -1,7 +1,9 @@
 #include "shell/WinMain.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
+#include "platform/GamePath.h"
 #include "platform/WinConstants.h"
 #include "platform/instance/InstanceLock.h"
 #include "shell/InitGame.h"
@@ -92,9 +94,15 @@ int WinMain(void*, void*, const char*, int showCommand)
     DebugLog("C");
     TestPlayMode = showCommand == SW_SHOW;
 
-    InstanceLock instance(InstanceLock::LockPathFor(std::filesystem::current_path().string()));
+    InstanceLock instance(".");
     if (!ClaimSingleInstance(instance))
         return 0;
+    if (instance.Held()) {
+        // Only the copy that holds the folder's lock may clear what an interrupted save left.
+        RemoveLeftoverTemporaries(".");
+        if (const auto userData = GameFolder().ResolveFolder("user_data"))
+            RemoveLeftoverTemporaries(*userData);
+    }
     DebugLog("D");
 
     WindowThread windowThread;

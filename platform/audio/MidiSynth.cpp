@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/MidiOutStream.h"
+#include "platform/GamePath.h"
 
 #include <fluidsynth.h>
 
@@ -49,7 +50,8 @@ std::string FirstSoundFontInGameFolder()
         std::string extension = entry.path().extension().string();
         std::transform(extension.begin(), extension.end(), extension.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (extension == ".sf2" && IsRegularFile(entry.path()))
+        // A link to a soundfont outside the game is not the game's own.
+        if (extension == ".sf2" && IsRegularFile(entry.path()) && GameFolder().StaysInside(entry.path()))
             found.push_back(entry.path().lexically_normal().string());
     }
     std::sort(found.begin(), found.end());

@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform {
@@ -18,28 +20,6 @@ namespace {
 
 // How long a killed copy may take to let go of the lock.
 constexpr int kKillWaitMs = 2000;
-
-std::uint64_t Fnv1a(const std::string& text)
-{
-    std::uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : text) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
-std::string LockFolder()
-{
-    std::error_code error;
-    // A runtime folder that does not exist (a login shell's value carried into another session)
-    // cannot hold the lock; the temporary folder can.
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        runtime != nullptr && *runtime != '\0' && std::filesystem::is_directory(runtime, error))
-        return runtime;
-    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
-    return error ? std::string("/tmp") : temp.string();
-}
 
 std::string ExeOf(pid_t pid)
 {
@@ -52,18 +32,7 @@ std::string ExeOf(pid_t pid)
 
 } // namespace
 
-std::string InstanceLock::LockPathFor(const std::string& gameFolder)
-{
-    std::error_code error;
-    std::filesystem::path real = std::filesystem::canonical(gameFolder, error);
-    if (error)
-        real = std::filesystem::absolute(gameFolder, error);
-    char name[64];
-    std::snprintf(name, sizeof name, "player-%016llx.lock", static_cast<unsigned long long>(Fnv1a(real.string())));
-    return (std::filesystem::path(LockFolder()) / name).string();
-}
-
-InstanceLock::InstanceLock(std::string lockPath) : path_(std::move(lockPath)) {}
+InstanceLock::InstanceLock(std::string gameFolder) : folder_(std::move(gameFolder)) {}
 
 InstanceLock::~InstanceLock()
 {
@@ -74,32 +43,48 @@ bool InstanceLock::TryAcquire()
 {
     if (fd_ >= 0)
         return true;
-    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return true; // no lock file can be made, so no other copy holds one: go on unguarded
+        return true; // the folder cannot be locked, so no other copy holds it: go on unguarded
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool heldByAnother = errno == EWOULDBLOCK;
         ::close(fd);
-        return false;
-    }
-    char pid[32];
-    const int length = std::snprintf(pid, sizeof pid, "%d\n", static_cast<int>(::getpid()));
-    if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid, static_cast<std::size_t>(length), 0) != length) {
-        // The PID only serves "terminate the running copy"; the lock itself holds.
+        return !heldByAnother;
     }
     fd_ = fd;
     return true;
 }
 
+pid_t FlockHolderOf(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return 0;
+    std::FILE* locks = std::fopen("/proc/locks", "re");
+    if (locks == nullptr)
+        return 0;
+    pid_t holder = 0;
+    char line[256];
+    // "1: FLOCK  ADVISORY  WRITE 18727 fe:00:247066 0 EOF"; waiters ("1: -> FLOCK ...") are skipped.
+    while (holder == 0 && std::fgets(line, sizeof line, locks) != nullptr) {
+        char kind[16] = {};
+        char access[16] = {};
+        int pid = 0;
+        unsigned devMajor = 0;
+        unsigned devMinor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(line, "%*d: %15s %*s %15s %d %x:%x:%llu", kind, access, &pid, &devMajor, &devMinor, &inode) == 6 &&
+            std::strcmp(kind, "FLOCK") == 0 && devMajor == major(info.st_dev) && devMinor == minor(info.st_dev) &&
+            inode == info.st_ino && pid > 0)
+            holder = static_cast<pid_t>(pid);
+    }
+    std::fclose(locks);
+    return holder;
+}
+
 pid_t InstanceLock::HolderPid() const
 {
-    std::FILE* file = std::fopen(path_.c_str(), "r");
-    if (file == nullptr)
-        return 0;
-    int pid = 0;
-    if (std::fscanf(file, "%d", &pid) != 1)
-        pid = 0;
-    std::fclose(file);
-    return pid > 0 ? static_cast<pid_t>(pid) : 0;
+    return FlockHolderOf(folder_);
 }
 
 bool InstanceLock::WaitForLock(int waitMs)

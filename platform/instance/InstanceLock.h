@@ -1,8 +1,10 @@
 #pragma once
-// One running copy per game folder. The lock is an flock on a file named after the folder's real
-// path, in $XDG_RUNTIME_DIR (else the temporary folder); the holder writes its PID into it. Another
-// game's folder has another file, so starting a second game never touches the first. The lock goes
-// with the process: closing the file (or dying) releases it.
+// One running copy per game folder. The lock is an flock on the game folder itself (an open
+// descriptor of the folder), so it is keyed by the folder's identity (device and inode): every
+// spelling of the folder, every environment and every user meets the same lock, no file is made
+// anywhere (nothing to plant a link at, nothing to remove), and a read-only folder locks too. The
+// holder's PID is the one the kernel lists for the lock. The lock goes with the process: closing
+// the descriptor (or dying) releases it.
 #include <string>
 #include <sys/types.h>
 
@@ -16,19 +18,16 @@ public:
         NotPermitted, // the running copy may not be signalled
     };
 
-    // The lock file for a game folder (the folder's real path is used, so two spellings agree).
-    [[nodiscard]] static std::string LockPathFor(const std::string& gameFolder);
-
-    explicit InstanceLock(std::string lockPath);
+    explicit InstanceLock(std::string gameFolder);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // Takes the lock without waiting and writes our PID; false only when another process holds it.
-    // Where no lock file can be made at all the copy runs unguarded: true, and Held() stays false.
+    // Takes the lock without waiting; false only when another process holds it. Where the folder
+    // cannot be opened at all the copy runs unguarded: true, and Held() stays false.
     bool TryAcquire();
     [[nodiscard]] bool Held() const { return fd_ >= 0; }
-    // The PID the holder wrote (0 when unreadable).
+    // The PID of the process holding the lock (0 when none or unknown).
     [[nodiscard]] pid_t HolderPid() const;
 
     // Asks the holder to close (SIGTERM, which it takes as a close of its window), waits up to
@@ -41,8 +40,12 @@ public:
 private:
     bool WaitForLock(int waitMs);
 
-    std::string path_;
+    std::string folder_;
     int fd_ = -1;
 };
+
+// The PID holding an flock on the file or folder at path (0 when none or unknown), from the
+// kernel's list of locks.
+pid_t FlockHolderOf(const std::string& path);
 
 } // namespace platform

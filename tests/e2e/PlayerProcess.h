@@ -13,6 +13,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -121,23 +123,40 @@ protected:
         return all;
     }
 
-    // Waits until the player holds its folder's lock (it is past the single-instance check).
-    static bool WaitUntilHolding(Player& player, const fs::path& runtimeFolder, int timeoutMs = 10000)
+    // Waits until the player holds its game folder's lock (it is past the single-instance check).
+    static bool WaitUntilHolding(Player& player, const fs::path& game, int timeoutMs = 10000)
     {
-        const std::string pid = std::to_string(player.Pid()) + "\n";
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < deadline) {
-            for (const auto& entry : fs::directory_iterator(runtimeFolder)) {
-                if (entry.path().extension() == ".lock" && ReadFile(entry.path()) == pid) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // into the message loop
-                    return true;
-                }
+            if (FlockHolder(game) == player.Pid()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100)); // into the message loop
+                return true;
             }
             if (!player.Running())
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
+    }
+
+    // The PID holding an flock on a folder, from the kernel's list of locks (0 when none).
+    static pid_t FlockHolder(const fs::path& folder)
+    {
+        struct stat info {};
+        if (::stat(folder.c_str(), &info) != 0)
+            return 0;
+        std::ifstream locks("/proc/locks");
+        char wanted[64];
+        std::snprintf(wanted, sizeof wanted, "%02x:%02x:%llu", major(info.st_dev), minor(info.st_dev),
+                      static_cast<unsigned long long>(info.st_ino));
+        for (std::string line; std::getline(locks, line);) {
+            std::istringstream fields(line);
+            std::string number, kind, advisory, access, pid, device;
+            fields >> number >> kind >> advisory >> access >> pid >> device;
+            if (kind == "FLOCK" && device == wanted)
+                return static_cast<pid_t>(std::stol(pid));
+        }
+        return 0;
     }
 
     fs::path runtime;

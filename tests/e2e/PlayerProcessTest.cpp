@@ -17,7 +17,7 @@ TEST_F(PlayerProcessTest, StartsHeadlessWritesItsReportAndEndsInOrderOnSigterm)
 {
     const fs::path game = GameFolder();
     Player player(game, base);
-    ASSERT_TRUE(WaitUntilHolding(player, runtime));
+    ASSERT_TRUE(WaitUntilHolding(player, game));
     const std::string report = ReadFile(game / "Report_Game.txt");
     EXPECT_EQ(report.rfind("App : ver 443\nOS : ", 0), 0u) << report;
     EXPECT_NE(report.find("\nHD Free : "), std::string::npos);
@@ -49,7 +49,7 @@ TEST_F(PlayerProcessTest, SecondCopyAsksNoLeavesTheFirstAndYesTakesOver)
 {
     const fs::path game = GameFolder();
     Player first(game, base);
-    ASSERT_TRUE(WaitUntilHolding(first, runtime));
+    ASSERT_TRUE(WaitUntilHolding(first, game));
 
     const fs::path logNo = runtime / "boxes-no.txt";
     Player declined(game, With({{"PLAYER_BOX_ANSWERS", "no"}, {"PLAYER_BOX_LOG", logNo.string()}}));
@@ -60,7 +60,7 @@ TEST_F(PlayerProcessTest, SecondCopyAsksNoLeavesTheFirstAndYesTakesOver)
     const fs::path logYes = runtime / "boxes-yes.txt";
     Player takeover(game, With({{"PLAYER_BOX_ANSWERS", "yes"}, {"PLAYER_BOX_LOG", logYes.string()}}));
     EXPECT_EQ(first.WaitExit(10000), 0) << "asked to close, the first copy ends in order";
-    ASSERT_TRUE(WaitUntilHolding(takeover, runtime));
+    ASSERT_TRUE(WaitUntilHolding(takeover, game));
     EXPECT_EQ(ReadFile(logYes), kSecondStartBox + "\n");
     EXPECT_TRUE(takeover.Running());
 
@@ -79,10 +79,10 @@ TEST_F(PlayerProcessTest, AnotherGameFolderRunsBesideWithoutAQuestion)
     const fs::path gameA = GameFolder();
     const fs::path gameB = GameFolder();
     Player first(gameA, base);
-    ASSERT_TRUE(WaitUntilHolding(first, runtime));
+    ASSERT_TRUE(WaitUntilHolding(first, gameA));
     const fs::path log = runtime / "boxes.txt";
     Player other(gameB, With({{"PLAYER_BOX_ANSWERS", "yes"}, {"PLAYER_BOX_LOG", log.string()}}));
-    ASSERT_TRUE(WaitUntilHolding(other, runtime));
+    ASSERT_TRUE(WaitUntilHolding(other, gameB));
     EXPECT_FALSE(fs::exists(log)) << ReadFile(log);
     EXPECT_TRUE(first.Running());
     first.Terminate();
@@ -132,7 +132,7 @@ TEST_F(PlayerProcessTest, TestPlayNotifiesStartThenTwoOrderlyEnds)
     const fs::path socketPath = runtime / "tool.sock";
     ToolSocket tool(socketPath);
     Player player(game, With({{"PLAYER_SHOW_COMMAND", "5"}, {"PLAYER_TOOL_SOCKET", socketPath.string()}}));
-    ASSERT_TRUE(WaitUntilHolding(player, runtime));
+    ASSERT_TRUE(WaitUntilHolding(player, game));
     player.Terminate();
     ASSERT_EQ(player.WaitExit(5000), 0);
     EXPECT_EQ(tool.Drain(), (std::vector<std::string>{"1 4 1", "0 4 1", "0 4 1"}));
@@ -159,7 +159,7 @@ TEST_F(PlayerProcessTest, WithoutTestPlayNothingIsSentToTheTool)
     const fs::path socketPath = runtime / "tool.sock";
     ToolSocket tool(socketPath);
     Player player(game, With({{"PLAYER_SHOW_COMMAND", "1"}, {"PLAYER_TOOL_SOCKET", socketPath.string()}}));
-    ASSERT_TRUE(WaitUntilHolding(player, runtime));
+    ASSERT_TRUE(WaitUntilHolding(player, game));
     player.Terminate();
     ASSERT_EQ(player.WaitExit(5000), 0);
     EXPECT_TRUE(tool.Drain().empty());

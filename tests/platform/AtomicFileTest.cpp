@@ -3,7 +3,13 @@
 #include "tests/support/TempGameFolder.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <csignal>
+#include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using test_support::TempGameFolder;
 
@@ -62,4 +68,54 @@ TEST(AtomicFile, ANewFileGetsTheModeOfAPlainCreate)
     std::filesystem::permissions(target, std::filesystem::perms(0640));
     ASSERT_TRUE(platform::WriteFileAtomically(target, "y"));
     EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(target).permissions()) & 0777, 0640u) << "a replaced file keeps its mode";
+}
+
+namespace {
+
+std::vector<std::string> Names(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(AtomicFile, AWriterKilledInTheMiddleLeavesNothingOnceTheNextStartHasSwept)
+{
+    TempGameFolder folder;
+    folder.WriteFile("SaveData01.dat", "old");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        platform::AtomicFileWriter writer(folder.Path() / "SaveData01.dat");
+        const std::string block(1 << 16, 'x');
+        writer.Write(block);
+        const char byte = 1;
+        if (write(ready[1], &byte, 1) != 1)
+            _exit(2);
+        for (;;)
+            writer.Write(block);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+
+    // What a kill between the link and the rename (or a folder without unnamed files) leaves, and
+    // names that only look alike.
+    for (const char* name : {"SaveData01.dat.tmp-Ab12Cd", "Window.dat.tmp-000000", "keep.tmp-abc", ".tmp-abcdef", "keep.tmp-abcdeg7"})
+        folder.WriteFile(name, "x");
+    std::filesystem::create_symlink("SaveData01.dat", folder.Path() / "link.dat.tmp-abcdef");
+    folder.WriteFile("folder.dat.tmp-abcdef/inside", "x");
+
+    EXPECT_EQ(platform::RemoveLeftoverTemporaries(folder.Path()), 2) << testing::PrintToString(Names(folder.Path()));
+    EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{".tmp-abcdef", "SaveData01.dat", "folder.dat.tmp-abcdef",
+                                                              "keep.tmp-abc", "keep.tmp-abcdeg7", "link.dat.tmp-abcdef"}));
+    EXPECT_EQ(folder.ReadFile("SaveData01.dat"), "old");
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sys/stat.h>
+
 using platform::GamePathResolver;
 using test_support::TempGameFolder;
 
@@ -80,4 +83,85 @@ TEST_F(GamePathTest, OpenGameFileAndCreateGameFolderWorkInTheCurrentFolder)
     std::fclose(file);
     EXPECT_EQ(folder.ReadFile("user_data/Boot.dat"), "abc");
     EXPECT_EQ(platform::OpenGameFile("user_data", "rb"), nullptr);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder outside the game with a file a hostile game folder could aim at.
+class OutsideFolder {
+public:
+    OutsideFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "player-outside-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+        std::ofstream(path / "victim.txt") << "precious";
+    }
+    ~OutsideFolder()
+    {
+        std::error_code error;
+        fs::remove_all(path, error);
+    }
+    [[nodiscard]] std::string Victim() const
+    {
+        std::ifstream in(path / "victim.txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::path path;
+};
+
+} // namespace
+
+TEST_F(GamePathTest, LinksAreFollowedOnlyWhileTheyStayInsideTheGameFolder)
+{
+    OutsideFolder outside;
+    folder.WriteFile("data/real.dat", "inside");
+    fs::create_symlink("real.dat", folder.Path() / "data" / "inner.dat");
+    fs::create_symlink(outside.path / "victim.txt", folder.Path() / "data" / "outer.dat");
+    fs::create_directory_symlink(outside.path, folder.Path() / "user_data");
+    platform::GameFolder().Invalidate();
+
+    EXPECT_TRUE(resolver.ResolveFile("data\\inner.dat"));
+    EXPECT_FALSE(resolver.ResolveFile("data\\outer.dat"));
+    EXPECT_FALSE(resolver.ResolveFile("user_data\\victim.txt"));
+    EXPECT_FALSE(resolver.ResolveFolder("user_data"));
+    for (const char* target : {"data\\inner.dat", "data\\outer.dat", "user_data\\victim.txt", "user_data\\new.dat"})
+        EXPECT_FALSE(resolver.ResolveForWriting(target)) << target << ": a write never goes through a link";
+
+    EXPECT_EQ(platform::OpenGameFile("data\\outer.dat", "rb"), nullptr);
+    for (const char* mode : {"wb", "ab"}) {
+        EXPECT_EQ(platform::OpenGameFile("data\\outer.dat", mode), nullptr) << mode;
+        EXPECT_EQ(platform::OpenGameFile("user_data\\victim.txt", mode), nullptr) << mode;
+    }
+    EXPECT_EQ(outside.Victim(), "precious");
+    std::FILE* inner = platform::OpenGameFile("data\\inner.dat", "rb");
+    ASSERT_NE(inner, nullptr);
+    std::fclose(inner);
+}
+
+TEST_F(GamePathTest, AGameFolderThatIsItselfALinkWorks)
+{
+    OutsideFolder outside;
+    fs::create_directory(outside.path / "game");
+    std::ofstream(outside.path / "game" / "System.ini") << "Exit\n";
+    const fs::path link = folder.Path() / "game-link";
+    fs::create_directory_symlink(outside.path / "game", link);
+    GamePathResolver linked(link);
+    EXPECT_TRUE(linked.ResolveFile("System.ini"));
+    EXPECT_TRUE(linked.ResolveForWriting("Report_Game.txt"));
+}
+
+TEST_F(GamePathTest, AFifoOrDeviceIsRefusedAtOnceForReadingAndWriting)
+{
+    ASSERT_EQ(mkfifo((folder.Path() / "Report_Game.txt").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((folder.Path() / "System.ini").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder.Path() / "zero.dat");
+    platform::GameFolder().Invalidate();
+    // Each of these would block for ever (or read without end) if it were opened as it stands.
+    for (const char* mode : {"wb", "ab"})
+        EXPECT_EQ(platform::OpenGameFile("Report_Game.txt", mode), nullptr) << mode;
+    EXPECT_EQ(platform::OpenGameFile("System.ini", "rb"), nullptr);
+    EXPECT_EQ(platform::OpenGameFile("zero.dat", "rb"), nullptr);
+    EXPECT_EQ(platform::OpenGameFile("zero.dat", "wb"), nullptr);
 }

@@ -65,42 +65,40 @@ private:
 
 } // namespace
 
-TEST(InstanceLock, OneHolderPerGameFolderAndAnotherFolderIsFree)
+TEST(InstanceLock, OneHolderPerGameFolderWhateverItsSpellingOrEnvironment)
 {
-    ScratchFolder runtime;
-    setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
     ScratchFolder gameA;
     ScratchFolder gameB;
-    const std::string pathA = InstanceLock::LockPathFor(gameA.path.string());
-    EXPECT_EQ(pathA, InstanceLock::LockPathFor((gameA.path / "." ).string())) << "the real path decides";
-    EXPECT_NE(pathA, InstanceLock::LockPathFor(gameB.path.string()));
-    EXPECT_EQ(std::filesystem::path(pathA).parent_path(), runtime.path);
+    ScratchFolder elsewhere;
+    const std::filesystem::path link = elsewhere.path / "game-link";
+    std::filesystem::create_directory_symlink(gameA.path, link);
 
-    InstanceLock first(pathA);
+    setenv("XDG_RUNTIME_DIR", elsewhere.path.c_str(), 1);
+    InstanceLock first(gameA.path.string());
     ASSERT_TRUE(first.TryAcquire());
     EXPECT_EQ(first.HolderPid(), ::getpid());
-    InstanceLock second(pathA); // flock locks belong to the open file, so a second open conflicts
-    EXPECT_FALSE(second.TryAcquire());
-    InstanceLock other(InstanceLock::LockPathFor(gameB.path.string()));
+    unsetenv("XDG_RUNTIME_DIR"); // another environment meets the same lock
+    for (const std::filesystem::path& spelling : {gameA.path, gameA.path / ".", link}) {
+        InstanceLock second(spelling.string()); // flock locks belong to the open file, so a second open conflicts
+        EXPECT_FALSE(second.TryAcquire()) << spelling;
+    }
+    InstanceLock other(gameB.path.string());
     EXPECT_TRUE(other.TryAcquire());
 
     first.Release();
+    EXPECT_EQ(InstanceLock(gameA.path.string()).HolderPid(), 0);
+    InstanceLock second(link.string());
     EXPECT_TRUE(second.TryAcquire());
-    unsetenv("XDG_RUNTIME_DIR");
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(gameA.path))
+        ++entries;
+    EXPECT_EQ(entries, 0u) << "the lock leaves no file behind";
 }
 
-TEST(InstanceLock, AFolderWhereNoLockCanBeMadeIsNotTakenForARunningCopy)
+TEST(InstanceLock, AFolderThatCannotBeOpenedIsNotTakenForARunningCopy)
 {
     ScratchFolder scratch;
-    // A runtime folder that does not exist: the lock goes to the temporary folder instead.
-    setenv("XDG_RUNTIME_DIR", (scratch.path / "gone").c_str(), 1);
-    ScratchFolder game;
-    const std::filesystem::path lockPath = InstanceLock::LockPathFor(game.path.string());
-    EXPECT_EQ(lockPath.parent_path(), std::filesystem::temp_directory_path());
-    unsetenv("XDG_RUNTIME_DIR");
-
-    // No lock file can be made at all: nobody holds it, so the start goes on without a question.
-    InstanceLock unguarded((scratch.path / "gone" / "game.lock").string());
+    InstanceLock unguarded((scratch.path / "gone").string());
     EXPECT_TRUE(unguarded.TryAcquire());
     EXPECT_FALSE(unguarded.Held());
 }
@@ -174,8 +172,8 @@ pid_t StartHolder(const std::string& lockPath, bool ignoreSigterm)
 
 TEST(InstanceLock, TerminateAsksInOrderFirstAndKillsOnlyAsALastResort)
 {
-    ScratchFolder runtime;
-    const std::string path = (runtime.path / "game.lock").string();
+    ScratchFolder game;
+    const std::string path = game.path.string();
     struct Case {
         bool ignoresSigterm;
         bool endsInOrder;

@@ -46,15 +46,13 @@ public:
     void Exit() override
     {
         Log("exit");
-        if (Type() == kSceneBattle)
-            gSceneManager.keep = 0; // the battle clears keep when it leaves
-        CompleteExit();
+        // The stage survives the battle; every other hand-over releases the scene.
+        const bool toBattle = Type() == kSceneStage && gSceneManager.next == kSceneBattle;
+        CompleteExit(toBattle ? AfterExit::kKeepAlive : AfterExit::kRelease);
     }
     void Play()
     {
         Log("play");
-        if (Type() == kSceneStage && successor_ == kSceneBattle)
-            gSceneManager.keep = 1; // the stage survives the battle
         LeaveTo(successor_);
     }
 
@@ -145,6 +143,8 @@ TEST_F(SceneManagerTest, StageSurvivesABattleWithItsState)
     stage->subState = 77; // stands for the stage's own state
     RunUntilSwitch();
     ASSERT_EQ(manager.current, kSceneBattle);
+    EXPECT_EQ(manager.keep, 1);
+    EXPECT_EQ(stage->state, 0) << "the kept stage resumes in Start, without a second Init";
     manager.Run();
     EXPECT_EQ(manager.SceneCount(), 2);
     EXPECT_EQ(manager.SceneOf(kSceneStage), stage);

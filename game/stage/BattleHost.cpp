@@ -1,0 +1,9 @@
+#include "game/stage/BattleHost.h"
+
+#include "game/Scene.h"
+#include "shell/SceneManager.h"
+
+BattleHost* FindBattleHost()
+{
+    return dynamic_cast<BattleHost*>(gSceneManager.SceneOf(kSceneStage));
+}

@@ -1,0 +1,136 @@
+#include "tests/between-stages/BetweenFixture.h"
+
+#include "data/Database.h"
+#include "data/FriendUnit.h"
+#include "data/GameProgress.h"
+#include "data/SaveFiles.h"
+#include "data/SystemData.h"
+#include "data/WorldMap.h"
+#include "media/graphics/DemoSheets.h"
+#include "media/graphics/ResourceTables.h"
+#include "media/input/InputState.h"
+#include "media/input/MenuCursor.h"
+#include "media/sound/SoundEffects.h"
+#include "platform/CloseRequest.h"
+#include "platform/Cp932.h"
+#include "platform/GamePath.h"
+
+namespace between_test {
+
+using platform::Sjis;
+
+namespace {
+
+void WriteSheet(test_support::TempGameFolder& folder, const gfx::DemoSheet& sheet)
+{
+    std::string path = sheet.gamePath;
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    const std::vector<std::uint8_t> bytes = gfx::EncodeDemoSheet(sheet);
+    folder.WriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+void SetItem(int id, const char* utf8Name, ItemKind kind, int price)
+{
+    ItemRecord& item = ItemTable[id];
+    item.id = id;
+    item.name = Sjis(utf8Name);
+    item.itemKind = kind;
+    item.price = price;
+    item.stackLimit = 99;
+}
+
+} // namespace
+
+void BetweenStagesTest::SetUp()
+{
+    for (const gfx::DemoSheet& sheet : gfx::MakeDemoGameSheets())
+        if (sheet.gamePath != "bmp\\Palette.bmp")
+            WriteSheet(game.folder, sheet);
+    ASSERT_TRUE(game.Start());
+    game.CreateFonts();
+    platform::CreateGameFolder("user_data");
+    platform::GameFolder().Invalidate();
+
+    GameSystem.SetDefaults();
+    GameSystem.sellPercent = 50;
+    GameSystem.difficultyMax = 5;
+    ItemTable.clear();
+    ItemTable.resize(kItemCount);
+    SetItem(kHerb, "やくそう", kItemMedicine, 100);
+    SetItem(kSword, "どうのつるぎ", kItemWeapon, 105);
+    SetItem(kShield, "かわのたて", kItemEquipment, 40);
+    SetItem(kKeepsake, "かたみ", kItemTreasure, 0);
+    ClassTable.clear();
+    ClassTable.resize(2);
+    ClassTable[1].name = Sjis("けんし");
+    ClassTable[1].maxLevel = 5;
+    ClassTable[1].startStats[0] = 20;
+    ClassTable[1].endStats[0] = 60;
+    FriendTemplates.clear();
+    FriendTemplates.resize(1);
+    FriendTemplates[0].classId = 0;
+
+    CurrentProgress = GameProgress();
+    CurrentProgress.inventory.resize(kItemCount);
+    CurrentProgress.scoutPoints = 1;
+    FriendUnit empty;
+    empty.classId = 0;
+    PartyList.assign(kPartySlotCount, empty);
+    SaveSlotList.assign(kSaveSlotCount, SaveSlotInfo());
+    MenuCursorStack.Clear();
+    InputStates[0] = InputState{};
+
+    SetSoundRequestHook([this](int id) {
+        sounds.push_back(id);
+        return true;
+    });
+}
+
+void BetweenStagesTest::TearDown()
+{
+    SetSoundRequestHook(nullptr);
+    InputStates[0] = InputState{};
+    MenuCursorStack.Clear();
+    ItemTable.clear();
+    ClassTable.clear();
+    FriendTemplates.clear();
+    PartyList.assign(kPartySlotCount, FriendUnit());
+    CurrentProgress = GameProgress();
+    platform::ResetCloseRequestForTesting();
+}
+
+void BetweenStagesTest::Step(std::uint16_t dirs, std::uint16_t buttons, const std::function<void()>& frame)
+{
+    InputStates[0].dirBits = dirs;
+    InputStates[0].buttonBits = buttons;
+    frame();
+    InputStates[0].dirBits = 0;
+    InputStates[0].buttonBits = 0;
+}
+
+std::vector<int> BetweenStagesTest::TakeSounds()
+{
+    std::vector<int> taken;
+    taken.swap(sounds);
+    return taken;
+}
+
+FriendUnit& BetweenStagesTest::PutInParty(int slot, const char* utf8Name, int leader)
+{
+    FriendUnit unit;
+    unit.id = 1;
+    unit.name = Sjis(utf8Name);
+    unit.classId = 1;
+    unit.level = 1;
+    unit.randomName = 0;
+    unit.randomGrowth = 0;
+    unit.randomSkills = 0;
+    unit.Regenerate();
+    unit.leader = leader;
+    PartyList[slot] = unit;
+    return PartyList[slot];
+}
+
+} // namespace between_test
