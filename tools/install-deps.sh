@@ -10,6 +10,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   libvorbis-dev                       # Ogg Vorbis decoding and, for the demo game, encoding
   libfluidsynth-dev timgm6mb-soundfont
+  libpng-dev                          # golden frames of the tests (never linked into the player)
 )
 
 missing=()

@@ -1,0 +1,224 @@
+#include "tests/support/SceneRun.h"
+
+#include "game/SceneFactory.h"
+#include "media/graphics/DeviceRecovery.h"
+#include "media/graphics/DisplayDevice.h"
+#include "media/graphics/Font.h"
+#include "media/graphics/FramePacing.h"
+#include "media/graphics/ResourceTables.h"
+#include "media/graphics/ScreenEffects.h"
+#include "media/input/InputState.h"
+#include "media/input/MenuCursor.h"
+#include "platform/CloseRequest.h"
+#include "platform/display/FaultPoints.h"
+#include "platform/input/KeyTable.h"
+#include "shell/GraphicsStartup.h"
+#include "shell/InitGame.h"
+#include "shell/ProcessFlags.h"
+#include "shell/Report.h"
+#include "shell/SceneManager.h"
+#include "shell/SystemIni.h"
+#include "tests/support/DemoGameFolder.h"
+#include "tests/support/RecordingMessageBoxes.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace golden {
+
+namespace {
+
+// Sets an environment variable for the object's life and puts the old value back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value.empty())
+            unsetenv(name);
+        else
+            setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// The demo game is written once per build of the tool into the build tree (the tool takes about
+// half a second) and copied from there. A folder is complete once it has its final name, so test
+// programs running at the same time never see half of one.
+std::filesystem::path DemoGameMaster(std::string& error)
+{
+    const std::filesystem::path tool = test_support::DemoGameTool();
+    std::error_code code;
+    const auto stamp = std::filesystem::last_write_time(tool, code).time_since_epoch().count();
+    if (code) {
+        error = "no demo-game tool at " + tool.string();
+        return {};
+    }
+    const std::filesystem::path master = std::filesystem::path(PLAYER_TESTS_BINARY_DIR) /
+                                         ("golden-demo-game-" + std::to_string(static_cast<unsigned long long>(stamp)));
+    if (std::filesystem::is_directory(master / "data"))
+        return master;
+    const std::filesystem::path partial = master.string() + ".part" + std::to_string(getpid());
+    std::filesystem::remove_all(partial, code);
+    std::filesystem::create_directories(partial, code);
+    {
+        const ScopedEnvironment font("PLAYER_FONT_FILE", kPinnedFontFile);
+        const ::testing::AssertionResult written = test_support::WriteDemoGame(partial);
+        if (!written) {
+            error = written.message();
+            std::filesystem::remove_all(partial, code);
+            return {};
+        }
+    }
+    std::filesystem::rename(partial, master, code);
+    if (code) // another program finished first
+        std::filesystem::remove_all(partial, code);
+    return master;
+}
+
+std::string SystemIniFor(const DisplayMode& mode)
+{
+    return "Direct3D=" + std::to_string(mode.direct3D) +
+           "\nBgm=0\nSeVolume=0\nWindowMode=" + std::to_string(mode.windowMode) + "\nBpp=" + std::to_string(mode.bpp) +
+           "\nFrameRate=60\nVSync=0\nTestMode=0\nExit\n";
+}
+
+// The graphics layer's frame steps without pacing and without the frame-rate overlay.
+void FillUnpacedFrameHooks(FrameHooks& hooks, const FrameTiming&, bool direct3D)
+{
+    hooks.beginFrame = [direct3D] {
+        if (!direct3D)
+            gfx::DDRestore();
+    };
+    hooks.present = [direct3D]() -> bool {
+        if (direct3D)
+            return gfx::D3DPresent(0, 0, nullptr) != 0;
+        gfx::DDPresent(false);
+        return true;
+    };
+}
+
+void ResetGameState()
+{
+    gSceneManager.DeleteScenes();
+    gSceneManager.SetFactory(nullptr);
+    gSceneManager.SetFrameHooks({});
+    gSceneManager.current = gSceneManager.next = gSceneManager.previous = gSceneManager.keep = 0;
+    Scene::SetInputStep(nullptr);
+    gfx::DDSetFrameSink(nullptr);
+    gfx::FontList.clear();
+    for (gfx::SD& sd : gfx::SurfaceTable)
+        sd = gfx::SD{};
+    platform::DisarmDisplayFaultsForTesting();
+    gfx::ResetFramePacingForTesting();
+    gfx::DDResetFadesForTesting();
+    gfx::DDConfig = {};
+    IniValues = {};
+    platform::ReleaseAllKeys();
+    for (InputState& input : InputStates)
+        input = InputState{};
+    MenuCursorStack.Clear();
+    ResetProcessFlagsForTesting();
+    platform::ResetCloseRequestForTesting();
+}
+
+} // namespace
+
+SceneRun::SceneRun(const DisplayMode& mode) : mode_(mode)
+{
+    std::string error;
+    const std::filesystem::path master = DemoGameMaster(error);
+    if (master.empty()) {
+        ADD_FAILURE() << "the demo game: " << error;
+        return;
+    }
+    std::error_code code;
+    std::filesystem::copy(master, folder_.Path(), std::filesystem::copy_options::recursive, code);
+    if (code)
+        ADD_FAILURE() << "copying the demo game from " << master << ": " << code.message();
+    platform::GameFolder().Invalidate();
+}
+
+SceneRun::~SceneRun()
+{
+    if (started_)
+        UnInitGame();
+    ResetGameState();
+}
+
+::testing::AssertionResult SceneRun::Start(const std::string& inputScript)
+{
+    if (!std::filesystem::is_regular_file(kPinnedFontFile))
+        return ::testing::AssertionFailure()
+               << "no font file " << kPinnedFontFile << " (tools/install-deps.sh installs fonts-ipafont-gothic)";
+    ResetGameState();
+    folder_.WriteFile("System.ini", SystemIniFor(mode_));
+    platform::GameFolder().Invalidate();
+    if (ReportOpen("Report_Game.txt") != 1)
+        return ::testing::AssertionFailure() << "cannot create the report file";
+
+    StartupLayers layers = StandInStartupLayers();
+    UseGraphicsLayer(layers, nullptr);
+    const int desktopDepth = mode_.bpp == 8 ? 32 : mode_.bpp;
+    layers.desktopColourDepth = [desktopDepth] { return desktopDepth; };
+    layers.fillFrameHooks = FillUnpacedFrameHooks;
+
+    test_support::RecordingMessageBoxes boxes;
+    bool ok = false;
+    {
+        const ScopedEnvironment seed("PLAYER_RANDOM_SEED", "1");
+        const ScopedEnvironment font("PLAYER_FONT_FILE", kPinnedFontFile);
+        const ScopedEnvironment script("PLAYER_INPUT_SCRIPT", inputScript);
+        ok = InitGame(1, layers);
+    }
+    started_ = true;
+    if (!ok) {
+        auto failure = ::testing::AssertionFailure() << "start-up failed in " << mode_.name << "\n";
+        for (const auto& box : boxes.Boxes())
+            failure << "box: " << box.caption << ": " << box.text << "\n";
+        return failure << "report:\n" << folder_.ReadFile("Report_Game.txt");
+    }
+    if (static_cast<bool>(gfx::lpDTCon) != (mode_.direct3D != 0))
+        return ::testing::AssertionFailure() << mode_.name << " started on the other renderer";
+    gfx::DDSetFrameSink(&capture_);
+    Scene::SetInputStep(SceneInputStep);
+    gSceneManager.SetFactory(MakeScene);
+    return ::testing::AssertionSuccess();
+}
+
+void SceneRun::EnterScene(SceneType type)
+{
+    gSceneManager.current = type;
+    gSceneManager.next = type;
+}
+
+platform::XrgbFrame SceneRun::RunFrames(int count)
+{
+    for (int i = 0; i < count; ++i)
+        gSceneManager.Run();
+    std::optional<platform::XrgbFrame> frame = capture_.LastKept();
+    if (!frame) {
+        ADD_FAILURE() << "no frame was presented";
+        return {};
+    }
+    return *frame;
+}
+
+} // namespace golden
