@@ -49,7 +49,10 @@ TEST_F(WorkedBattleTest, AShortBattleTakesEightDrawsInTheirOrder)
     ally.gain[kStatHp][5] = 200;
     ally.gain[kStatAttack][5] = 100;
     EnemyUnit enemy = MakeEnemy("E", 8, {45, 45, 0, 0, 40, 30, 0, 0, 12, 10, 10});
-    enemy.battleCommands.resize(1); // the record's default rule: attack, priority 1, weight 10
+    // The record's default rule: attack, priority 1, weight 10.
+    ASSERT_EQ(enemy.battleCommands.size(), 1u);
+    EXPECT_EQ(enemy.battleCommands[0].kind, kRuleAttack);
+    EXPECT_EQ(enemy.battleCommands[0].weight, 10);
 
     BattleState state;
     SetUpBattle(state, ally, enemy, true, 0);
