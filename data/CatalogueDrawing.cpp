@@ -4,12 +4,12 @@
 #include "data/LandRecord.h"
 #include "data/SkillRecord.h"
 
+#include "base/TextFormat.h"
 #include "data/SystemData.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/Font.h"
 #include "media/graphics/ResourceTables.h"
 #include "platform/Cp932.h"
-#include "shell/TextFormat.h"
 
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "game/PartyGrid.h"
 
+#include "base/TextFormat.h"
 #include "data/GameProgress.h"
 #include "data/SystemData.h"
 #include "game/MenuWindows.h"
@@ -9,7 +10,6 @@
 #include "media/graphics/ScreenEffects.h"
 #include "media/input/MenuCursor.h"
 #include "platform/Cp932.h"
-#include "shell/TextFormat.h"
 
 #include <string>
 

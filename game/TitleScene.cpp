@@ -1,10 +1,12 @@
 #include "game/TitleScene.h"
 
+#include "base/ProcessFlags.h"
 #include "data/GameProgress.h"
 #include "data/SaveFiles.h"
 #include "data/SystemData.h"
 #include "game/NewGame.h"
 #include "game/SaveSlotListView.h"
+#include "game/SceneManager.h"
 #include "game/SceneMusic.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/DisplayDevice.h"
@@ -16,8 +18,6 @@
 #include "media/sound/SoundEffects.h"
 #include "platform/CloseRequest.h"
 #include "platform/WinConstants.h"
-#include "shell/ProcessFlags.h"
-#include "shell/SceneManager.h"
 
 #include <algorithm>
 

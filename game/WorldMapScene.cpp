@@ -1,12 +1,14 @@
 #include "game/WorldMapScene.h"
 
+#include "base/MessageBoxes.h"
 #include "data/GameProgress.h"
 #include "data/StageMap.h"
+#include "data/ValueOperations.h"
 #include "data/WorldMap.h"
 #include "game/MenuWindows.h"
 #include "game/PartyGrid.h"
+#include "game/SceneManager.h"
 #include "game/SceneMusic.h"
-#include "game/ValueOperations.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/Font.h"
@@ -17,8 +19,6 @@
 #include "media/sound/SoundEffects.h"
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
-#include "shell/MessageBoxes.h"
-#include "shell/SceneManager.h"
 
 #include <algorithm>
 

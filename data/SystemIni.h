@@ -1,7 +1,7 @@
 #pragma once
 // "System.ini": the player's eight text settings, "key=value" lines ended by a line "Exit". The
 // names and defaults come from the system data's key list, slot k from key k.
-#include "shell/Vector.h"
+#include "base/Vector.h"
 
 #include <string>
 

@@ -1,8 +1,7 @@
-#include "shell/TraceLog.h"
+#include "base/TraceLog.h"
 
-#include "platform/CloseRequest.h"
-#include "shell/MessageBoxes.h"
-#include "shell/Report.h"
+#include "base/LogFile.h"
+#include "base/MessageBoxes.h"
 
 #include <atomic>
 #include <mutex>
@@ -74,10 +73,13 @@ void DebugLogF(const char* format, ...)
     TraceLine(text);
 }
 
-void DebugLogFatal(const char* text)
+void DebugErrorBox(const char* format, ...)
 {
-    TraceLine(text);
-    ReportLine(text);
-    ErrorBox(text);
-    platform::RequestClose();
+    if (!DebugLogEnabled())
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string text = FormatBounded(kBoxBuffer, format, arguments);
+    va_end(arguments);
+    ErrorBox(text.c_str());
 }

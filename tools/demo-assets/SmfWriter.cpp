@@ -1,4 +1,4 @@
-#include "media/sound/SmfWriter.h"
+#include "tools/demo-assets/SmfWriter.h"
 
 #include "media/sound/SmfConvert.h"
 

@@ -1,9 +1,9 @@
-#include "shell/Vector.h"
+#include "base/Vector.h"
 
+#include "base/Report.h"
+#include "base/TraceLog.h"
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
-#include "shell/Report.h"
-#include "shell/TraceLog.h"
 
 namespace vector_detail {
 

@@ -1,8 +1,8 @@
-#include "media/sound/DemoSounds.h"
+#include "tools/demo-assets/DemoSounds.h"
 
-#include "media/sound/SmfWriter.h"
 #include "platform/audio/OggEncoder.h"
 #include "platform/audio/WaveFile.h"
+#include "tools/demo-assets/SmfWriter.h"
 
 #include <cmath>
 #include <numbers>

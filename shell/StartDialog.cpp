@@ -1,9 +1,9 @@
-#include "resources/StartDialog.h"
+#include "shell/StartDialog.h"
 
+#include "base/Report.h"
 #include "platform/Cp932.h"
 #include "platform/WinConstants.h"
 #include "platform/input/VirtualKeys.h"
-#include "shell/Report.h"
 
 #include <array>
 

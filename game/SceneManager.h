@@ -5,6 +5,7 @@
 //
 // The scenes come from a factory by type, so the shell runs (and is tested) with any scenes; the
 // graphics and input layers plug into the frame through FrameHooks.
+#include "game/FrameTiming.h"
 #include "game/Scene.h"
 
 #include <array>
@@ -41,8 +42,8 @@ public:
 
     void SetFactory(SceneFactory factory) { factory_ = std::move(factory); }
     void SetFrameHooks(FrameHooks hooks) { hooks_ = std::move(hooks); }
-    // FrameScale, FrameStep and FadeSpeed from the frame rate (start-up's final setting).
-    void SetTiming(int rate);
+    // FrameScale, FrameStep and FadeSpeed of the frame rate start-up settled on.
+    void SetTiming(const FrameTiming& timing);
 
     [[nodiscard]] Scene* SceneOf(int type) const;
     [[nodiscard]] int SceneCount() const;

@@ -1,4 +1,4 @@
-#include "media/graphics/DemoSheets.h"
+#include "tools/demo-assets/DemoSheets.h"
 
 #include "platform/display/BmpWriter.h"
 

@@ -1,10 +1,10 @@
-#include "shell/SceneManager.h"
+#include "game/SceneManager.h"
 
+#include "base/MessageBoxes.h"
+#include "base/ProcessFlags.h"
+#include "base/Report.h"
+#include "base/TraceLog.h"
 #include "platform/WinConstants.h"
-#include "shell/MessageBoxes.h"
-#include "shell/ProcessFlags.h"
-#include "shell/StartupSettings.h"
-#include "shell/TraceLog.h"
 
 #include <new>
 
@@ -15,9 +15,8 @@ namespace {
 constexpr unsigned kRestoreDeviceMessage = platform::WM_USER + 100;
 } // namespace
 
-void SceneManager::SetTiming(int rate)
+void SceneManager::SetTiming(const FrameTiming& timing)
 {
-    const FrameTiming timing = ComputeFrameTiming(rate);
     frameRate = timing.frameRate;
     FrameScale = timing.frameScale;
     FrameStep = timing.frameStep;

@@ -1,4 +1,4 @@
-#include "shell/SystemIni.h"
+#include "data/SystemIni.h"
 
 #include "platform/GamePath.h"
 

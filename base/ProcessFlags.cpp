@@ -1,4 +1,4 @@
-#include "shell/ProcessFlags.h"
+#include "base/ProcessFlags.h"
 
 bool TestPlayMode = false;
 std::atomic<int> AppActive{0};

@@ -1,17 +1,15 @@
-#include "shell/MessageBoxes.h"
+#include "base/MessageBoxes.h"
 
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
 #include "platform/MessageBoxService.h"
 #include "platform/WinConstants.h"
-#include "shell/TraceLog.h"
 
 #include <mutex>
 #include <string>
 
 namespace {
 
-constexpr std::size_t kBoxBuffer = 1024;
 
 struct FullScreenBox {
     std::mutex lock;
@@ -51,17 +49,6 @@ void ErrorBox(const char* text)
 
 void ErrorBoxF(const char* format, ...)
 {
-    va_list arguments;
-    va_start(arguments, format);
-    const std::string text = FormatBounded(kBoxBuffer, format, arguments);
-    va_end(arguments);
-    ErrorBox(text.c_str());
-}
-
-void DebugErrorBox(const char* format, ...)
-{
-    if (!DebugLogEnabled())
-        return;
     va_list arguments;
     va_start(arguments, format);
     const std::string text = FormatBounded(kBoxBuffer, format, arguments);

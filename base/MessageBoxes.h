@@ -1,7 +1,8 @@
 #pragma once
 // The boxes through which every subsystem speaks to the user.
-#include "shell/TextFormat.h"
+#include "base/TextFormat.h"
 
+#include <cstddef>
 #include <functional>
 
 // A box with the given button set; returns the button pressed (IDOK, IDYES, ...). In full screen the
@@ -13,9 +14,10 @@ void SetFullScreenMessageBox(std::function<int(const char*, const char*, unsigne
 
 // ShowMessageBox(text, "エラー", OK).
 void ErrorBox(const char* text);
-// Formats into 1024 bytes, then ErrorBox.
+// The bytes a formatted box text may take.
+inline constexpr std::size_t kBoxBuffer = 1024;
+
+// Formats into kBoxBuffer bytes, then ErrorBox.
 void ErrorBoxF(const char* format, ...) PLAYER_PRINTF_FORMAT(1, 2);
-// As ErrorBoxF, only while the trace log is switched on.
-void DebugErrorBox(const char* format, ...) PLAYER_PRINTF_FORMAT(1, 2);
 // "メモリが不足しています！", then the close request. Every allocation failure ends here.
 void OutOfMemory();
