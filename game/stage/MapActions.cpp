@@ -7,7 +7,7 @@
 #include "data/SkillRecord.h"
 #include "data/Unit.h"
 #include "data/UnitProgress.h"
-#include "game/ValueOperations.h"
+#include "data/ValueOperations.h"
 #include "game/battle/BattleMath.h"
 #include "game/stage/StageBoard.h"
 
