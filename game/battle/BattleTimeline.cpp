@@ -1,7 +1,7 @@
 // The speed-gauge timeline: turns handed out by full gauges, the forecast of both units' turns,
 // the time skill's shift of the round, and the bar's marks.
 #include "data/NumberConversion.h"
-#include "game/ValueOperations.h"
+#include "data/ValueOperations.h"
 #include "game/battle/BattleCore.h"
 
 #include <algorithm>
