@@ -2,6 +2,7 @@
 // no stage ends by an event.
 #include "game/stage/StageScene.h"
 
+#include "base/LastResort.h"
 #include "data/GameProgress.h"
 
 int StageScene::FireTrigger(Unit*, int timing)
@@ -57,5 +58,5 @@ void StageScene::EventThreadProc() {}
 void EventThreadEntry()
 {
     if (StageScene* stage = CurrentStageScene())
-        stage->EventThreadProc();
+        RunGuarded("Event thread", [stage] { stage->EventThreadProc(); });
 }
