@@ -39,6 +39,7 @@ int ReportOpen(const char* path)
         return 0;
     std::lock_guard guard(State().pathLock);
     State().path = path;
+    State().failureSaid = false;
     return 1;
 }
 
