@@ -7,7 +7,10 @@
 
 #include "data/Database.h"
 #include "data/GameProgress.h"
+#include "game/MapCursor.h"
 #include "game/MenuWindows.h"
+#include "game/views/CatalogueViews.h"
+#include "game/views/UnitViews.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/Font.h"
@@ -17,7 +20,7 @@
 #include "media/input/MenuCursor.h"
 #include "media/sound/SoundEffects.h"
 #include "platform/Cp932.h"
-#include "shell/SceneManager.h"
+#include "game/SceneManager.h"
 
 #include <array>
 
@@ -169,7 +172,7 @@ void StageScene::DrawUnits()
         for (int c = 0; c < kViewColumns; ++c) {
             const Unit* unit = board.UnitAt(viewX + c, viewY + r);
             if (IsUnitActive(unit) != 0)
-                unit->DrawMapSprite(&gfx::BackBuffer, kCell * c, kCell * r, 0);
+                DrawMapSprite(*unit, &gfx::BackBuffer, kCell * c, kCell * r, 0);
         }
     gfx::DDBltBatchEnd();
 }
@@ -184,7 +187,7 @@ void StageScene::DrawTerrainInfo(InputState* input)
         return;
     const int32_t land = TerrainAtCursor(MenuCursorStack);
     if (LandTable.IsValidIndex(land))
-        LandTable[land].DrawInfo(&gfx::BackBuffer, menu::kCentred, StageLayout::kTerrainInfo.y, 1);
+        DrawInfo(LandTable[land], &gfx::BackBuffer, menu::kCentred, StageLayout::kTerrainInfo.y, 1);
 }
 
 void StageScene::DrawRangeOverlay(const BoardGrid& grid)
@@ -276,5 +279,5 @@ void StageScene::DrawStage(const BoardGrid* range, const Vector<MapPoint>* area)
 void StageScene::DrawUnitStatus(const Unit* unit)
 {
     if (unit != nullptr)
-        unit->DrawStatusWindow(&gfx::BackBuffer, StageLayout::kUnitStatus.x, StageLayout::kUnitStatus.y, 0);
+        DrawStatusWindow(*unit, &gfx::BackBuffer, StageLayout::kUnitStatus.x, StageLayout::kUnitStatus.y, 0);
 }

@@ -7,6 +7,8 @@
 #include "game/MenuWindows.h"
 #include "game/PartyGrid.h"
 #include "game/stage/MapActions.h"
+#include "game/views/ItemSlotViews.h"
+#include "game/views/UnitViews.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/input/InputState.h"
 #include "media/input/MenuCursor.h"
@@ -278,9 +280,9 @@ int StageScene::RunStatusView(Unit* unit, const Vector<MapPoint>* overlay)
     DrawStage(nullptr, overlay);
     DrawUnitStatus(unit);
     if (unit != nullptr) {
-        unit->DrawSkillList(&gfx::BackBuffer, StageLayout::kSkillList.x, listY, listTop, listRows);
+        DrawSkillList(*unit, &gfx::BackBuffer, StageLayout::kSkillList.x, listY, listTop, listRows);
         if (unit->skillSlots.IsValidIndex(Top().row))
-            unit->skillSlots[Top().row].DrawDescription(&gfx::BackBuffer, 16, listY - kDescriptionAbove);
+            DrawDescription(unit->skillSlots[Top().row], &gfx::BackBuffer, 16, listY - kDescriptionAbove);
     }
     menu::DrawMenuCursor(&gfx::BackBuffer, Top());
     return result;
@@ -535,7 +537,7 @@ void StageScene::StateItem()
     DrawItemSlotList(&gfx::BackBuffer, StageLayout::kItemList.x, StageLayout::kItemList.y, stock, listTop, listRows, 1,
                      0, nullptr, nullptr);
     if (stock.IsValidIndex(row))
-        stock[row].DrawDescription(&gfx::BackBuffer, 16, StageLayout::kItemList.y - kDescriptionAbove);
+        DrawDescription(stock[row], &gfx::BackBuffer, 16, StageLayout::kItemList.y - kDescriptionAbove);
     menu::DrawMenuCursor(&gfx::BackBuffer, Top());
 }
 
@@ -565,6 +567,6 @@ void StageScene::StatePartyItems()
     DrawItemSlotList(&gfx::BackBuffer, StageLayout::kPartyItems.x, StageLayout::kPartyItems.y, stock, listTop, listRows,
                      1, 0, nullptr, nullptr);
     if (stock.IsValidIndex(Top().row))
-        stock[Top().row].DrawDescription(&gfx::BackBuffer, 16, StageLayout::kPartyItems.y - kDescriptionAbove);
+        DrawDescription(stock[Top().row], &gfx::BackBuffer, 16, StageLayout::kPartyItems.y - kDescriptionAbove);
     menu::DrawMenuCursor(&gfx::BackBuffer, Top());
 }

@@ -21,8 +21,8 @@
 #include "platform/Clock.h"
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
-#include "shell/MessageBoxes.h"
-#include "shell/SceneManager.h"
+#include "base/MessageBoxes.h"
+#include "game/SceneManager.h"
 
 #include <algorithm>
 #include <limits>

@@ -18,6 +18,7 @@
 //   a unit's side     Unit::enemySide          UnitSide  (0 player, 1 enemy)
 //   the phase         StageScene::side         kPhasePlayer 1, kPhaseEnemy 0 (StageBoard.h)
 //   FireTurnStart/End the argument             TurnSide  (0 player, 1 enemy)
+#include "base/Vector.h"
 #include "data/EnemyUnit.h"
 #include "data/Event.h"
 #include "data/FriendUnit.h"
@@ -25,7 +26,7 @@
 #include "game/Scene.h"
 #include "game/stage/BattleHost.h"
 #include "game/stage/StageBoard.h"
-#include "shell/Vector.h"
+#include "base/Vector.h"
 
 #include <cstdint>
 #include <optional>
