@@ -313,12 +313,19 @@ int DSGetVolume(DSBufferGrope* g, int index)
 
 void DSPlayCursorSe(const uint16_t* dirBits, int axisMask, int id)
 {
-    if (!dirBits || !g_groups)
+    if (!dirBits)
         return;
+    // The cursor sound of a menu on the event thread (the shop of a page) is queued as well.
+    auto play = [id] {
+        if (g_requestHook && g_requestHook(id))
+            return;
+        if (g_groups)
+            DSPlayBufferGrope(&(*g_groups)[id], 0);
+    };
     if ((axisMask & 1) && (*dirBits & 3))
-        DSPlayBufferGrope(&(*g_groups)[id], 0);
+        play();
     if ((axisMask & 2) && (*dirBits & 12))
-        DSPlayBufferGrope(&(*g_groups)[id], 0);
+        play();
 }
 
 void SetSoundRequestHook(SoundRequestHook hook)
