@@ -1,6 +1,6 @@
 #include "game/stage/EventMatching.h"
 
-#include "game/ValueOperations.h"
+#include "data/ValueOperations.h"
 #include "game/stage/StageScene.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // command is in progress (it runs again in the next step) and nonzero when it is finished. Sounds
 // and the stage music are never started here; they go to the game thread as requests.
 #include "game/EventPageRunner.h"
-#include "game/ValueOperations.h"
+#include "data/ValueOperations.h"
 #include "game/battle/BattleMath.h"
 #include "game/stage/EventMatching.h"
 #include "game/stage/StageScene.h"
@@ -16,8 +16,8 @@
 #include "media/input/MenuCursor.h"
 #include "media/sound/SoundEffects.h"
 #include "platform/Cp932.h"
-#include "shell/Report.h"
-#include "shell/SceneManager.h"
+#include "base/Report.h"
+#include "game/SceneManager.h"
 
 #include <algorithm>
 

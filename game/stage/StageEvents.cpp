@@ -9,8 +9,8 @@
 #include "data/GameProgress.h"
 #include "media/sound/SoundEffects.h"
 #include "platform/Cp932.h"
-#include "shell/ProcessFlags.h"
-#include "shell/Report.h"
+#include "base/ProcessFlags.h"
+#include "base/Report.h"
 
 namespace {
 

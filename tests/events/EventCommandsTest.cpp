@@ -2,7 +2,7 @@
 // game thread for, and the commands and parameters that are out of range.
 #include "media/input/MenuCursor.h"
 #include "media/sound/SoundEffects.h"
-#include "shell/SceneManager.h"
+#include "game/SceneManager.h"
 #include "tests/events/EventStageFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Which page a timing runs: the page conditions, the holder rule of the holder timings, the area
 // condition with its subjects and presence, the order of pages and events, the special command.
-#include "game/ValueOperations.h"
+#include "data/ValueOperations.h"
 #include "game/stage/EventMatching.h"
 #include "game/stage/StageScene.h"
 
