@@ -5,6 +5,8 @@
 #include "game/IntermissionScene.h"
 #include "game/MenuWindows.h"
 #include "game/PartyGrid.h"
+#include "game/views/ItemSlotViews.h"
+#include "game/views/UnitViews.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/Font.h"
@@ -99,7 +101,7 @@ void IntermissionScene::RunCompanionScreen(const CompanionScreen& screen)
             if (!screen.list.IsValidIndex(listTop_ + i))
                 break;
             const FriendUnit& unit = screen.list[listTop_ + i];
-            unit.DrawStatusWindow(&gfx::BackBuffer, 24, 64 + kCandidateSpacing * i, 1);
+            DrawStatusWindow(unit, &gfx::BackBuffer, 24, 64 + kCandidateSpacing * i, 1);
             if (unit.classId != 0)
                 DrawPrice(menu::kCentred, 229 + kCandidateSpacing * i, (unit.*screen.price)());
         }
@@ -154,7 +156,7 @@ void IntermissionScene::RunCompanionScreen(const CompanionScreen& screen)
             return;
         }
         ClearScreen();
-        selected_->DrawStatusWindow(&gfx::BackBuffer, IntermissionLayout::kStatus.x, IntermissionLayout::kStatus.y, 1);
+        DrawStatusWindow(*selected_, &gfx::BackBuffer, IntermissionLayout::kStatus.x, IntermissionLayout::kStatus.y, 1);
         DrawPrice(kPriceX, kPriceY, (selected_->*screen.price)());
         menu::DrawCentredQuestion(&gfx::BackBuffer, kSubMenuY, screen.subMenu);
         DrawRowCursor();
@@ -245,7 +247,7 @@ void IntermissionScene::StateRelease()
         return;
     }
     ClearScreen();
-    selected_->DrawStatusWindow(&gfx::BackBuffer, IntermissionLayout::kStatus.x, IntermissionLayout::kStatus.y, 1);
+    DrawStatusWindow(*selected_, &gfx::BackBuffer, IntermissionLayout::kStatus.x, IntermissionLayout::kStatus.y, 1);
     if (selected_->classId != 0)
         DrawPrice(kPriceX, kPriceY, selected_->ReleaseValue());
     menu::DrawCentredQuestion(&gfx::BackBuffer, kSubMenuY, platform::Sjis("ほうしゅつ\nもどる"));

@@ -6,7 +6,10 @@
 #include "data/SystemData.h"
 #include "game/MenuWindows.h"
 #include "game/PartyGrid.h"
+#include "game/SceneManager.h"
 #include "game/SceneMusic.h"
+#include "game/views/ItemSlotViews.h"
+#include "game/views/UnitViews.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/Palette.h"
@@ -17,7 +20,6 @@
 #include "media/sound/SoundEffects.h"
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
-#include "shell/SceneManager.h"
 
 #include <algorithm>
 #include <utility>
@@ -178,8 +180,8 @@ void IntermissionScene::DrawStatusAtCursor()
 {
     const int slot = PartyGridSlot(*MenuCursorStack.current);
     if (PartyList.IsValidIndex(slot))
-        PartyList[slot].DrawStatusWindow(&gfx::BackBuffer, IntermissionLayout::kStatus.x, IntermissionLayout::kStatus.y,
-                                         1);
+        DrawStatusWindow(PartyList[slot], &gfx::BackBuffer, IntermissionLayout::kStatus.x,
+                         IntermissionLayout::kStatus.y, 1);
 }
 
 void IntermissionScene::DrawMenuChoice()
@@ -206,12 +208,12 @@ void IntermissionScene::DrawRowCursor() { menu::DrawMenuCursor(&gfx::BackBuffer,
 void IntermissionScene::DrawSkillScreen(const FriendUnit& unit, int top)
 {
     ClearScreen();
-    unit.DrawStatusWindow(&gfx::BackBuffer, IntermissionLayout::kStatus.x, IntermissionLayout::kStatus.y, 1);
-    unit.DrawSkillList(&gfx::BackBuffer, IntermissionLayout::kSkillList.x, IntermissionLayout::kSkillList.y, top,
-                       visibleRows_);
+    DrawStatusWindow(unit, &gfx::BackBuffer, IntermissionLayout::kStatus.x, IntermissionLayout::kStatus.y, 1);
+    DrawSkillList(unit, &gfx::BackBuffer, IntermissionLayout::kSkillList.x, IntermissionLayout::kSkillList.y, top,
+                  visibleRows_);
     const int row = MenuCursorStack.current->row;
     if (unit.skillSlots.IsValidIndex(row))
-        unit.skillSlots[row].DrawDescription(&gfx::BackBuffer, 16, DescriptionY(IntermissionLayout::kSkillList.y));
+        DrawDescription(unit.skillSlots[row], &gfx::BackBuffer, 16, DescriptionY(IntermissionLayout::kSkillList.y));
 }
 
 // ---- the menu ------------------------------------------------------------------------------
@@ -415,8 +417,9 @@ void IntermissionScene::StateEquip()
             return;
         }
         ClearScreen();
-        selected_->DrawStatusWindow(&gfx::BackBuffer, IntermissionLayout::kStatus.x, IntermissionLayout::kStatus.y, 1);
-        selected_->equipment[slot].DrawDescription(&gfx::BackBuffer, 16, DescriptionY(IntermissionLayout::kCandidates.y));
+        DrawStatusWindow(*selected_, &gfx::BackBuffer, IntermissionLayout::kStatus.x, IntermissionLayout::kStatus.y, 1);
+        DrawDescription(selected_->equipment[slot], &gfx::BackBuffer, 16,
+                        DescriptionY(IntermissionLayout::kCandidates.y));
         DrawRowCursor();
         return;
     }
@@ -444,11 +447,11 @@ void IntermissionScene::StateEquip()
         return;
     }
     ClearScreen();
-    selected_->DrawStatusWindow(&gfx::BackBuffer, IntermissionLayout::kStatus.x, IntermissionLayout::kStatus.y, 1);
-    DrawItemSlotList(&gfx::BackBuffer, IntermissionLayout::kCandidates.x, IntermissionLayout::kCandidates.y, candidates_,
-                     listTop_, visibleRows_, 1, 0, nullptr, platform::Sjis("そうびをはずす"));
+    DrawStatusWindow(*selected_, &gfx::BackBuffer, IntermissionLayout::kStatus.x, IntermissionLayout::kStatus.y, 1);
+    DrawItemSlotList(&gfx::BackBuffer, IntermissionLayout::kCandidates.x, IntermissionLayout::kCandidates.y,
+                     candidates_, listTop_, visibleRows_, 1, 0, nullptr, platform::Sjis("そうびをはずす"));
     if (candidates_.IsValidIndex(row))
-        candidates_[row].DrawDescription(&gfx::BackBuffer, 16, DescriptionY(IntermissionLayout::kCandidates.y));
+        DrawDescription(candidates_[row], &gfx::BackBuffer, 16, DescriptionY(IntermissionLayout::kCandidates.y));
     menu::DrawChoiceCursor(&gfx::BackBuffer, *MenuCursorStack.previous);
     DrawRowCursor();
 }
@@ -540,7 +543,7 @@ void IntermissionScene::StateItems()
                      listTop_, visibleRows_, 1, 0, nullptr, nullptr);
     const int row = MenuCursorStack.current->row;
     if (inventory.IsValidIndex(row))
-        inventory[row].DrawDescription(&gfx::BackBuffer, 16, DescriptionY(IntermissionLayout::kInventory.y));
+        DrawDescription(inventory[row], &gfx::BackBuffer, 16, DescriptionY(IntermissionLayout::kInventory.y));
     if (second)
         menu::DrawChoiceCursor(&gfx::BackBuffer, *MenuCursorStack.previous);
     DrawRowCursor();

@@ -1,11 +1,13 @@
 // The intermission's screens about the game itself: saving into one of the 99 slots, the
 // difficulty and quitting.
+#include "base/MessageBoxes.h"
+#include "base/ProcessFlags.h"
 #include "data/GameProgress.h"
 #include "data/SaveFiles.h"
 #include "data/SystemData.h"
 #include "game/IntermissionScene.h"
 #include "game/MenuWindows.h"
-#include "game/SaveSlotListView.h"
+#include "game/views/SaveSlotViews.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/Font.h"
@@ -14,8 +16,6 @@
 #include "media/sound/SoundEffects.h"
 #include "platform/Cp932.h"
 #include "platform/WinConstants.h"
-#include "shell/MessageBoxes.h"
-#include "shell/ProcessFlags.h"
 
 #include <algorithm>
 #include <string>

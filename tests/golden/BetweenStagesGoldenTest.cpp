@@ -52,6 +52,7 @@ TEST_P(BetweenStagesGolden, MatchesTheStoredFrame)
     const auto& [row, mode] = GetParam();
     golden::SceneRun run(mode);
     ASSERT_TRUE(run.Start(row.script));
+    CurrentProgress = GameProgress(); // nothing carried over from an earlier row
     StartNewGame();
     if (row.outskirtsCleared) {
         CurrentProgress.flags[1] = 1;
