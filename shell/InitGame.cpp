@@ -6,6 +6,7 @@
 #include "data/SaveFiles.h"
 #include "data/WorldMap.h"
 #include "game/SceneFactory.h"
+#include "game/battle/BattleScene.h"
 #include "media/input/InputState.h"
 #include "media/input/KeyConfig.h"
 #include "platform/CRandom.h"
@@ -134,6 +135,8 @@ bool InitGame(int showCommand)
         return false;
     Scene::SetInputStep(SceneInputStep);
     gSceneManager.SetFactory(MakeScene);
+    // F6 in a battle restores the running battle's friendly unit instead of the party.
+    TheMainWindow.testPlayKeys.restoreBattleUnit = RestoreRunningBattleUnit;
     return true;
 }
 
