@@ -1,10 +1,10 @@
 #include "data/DataFile.h"
 
+#include "base/MessageBoxes.h"
+#include "base/Report.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
-#include "shell/MessageBoxes.h"
-#include "shell/Report.h"
 
 #include <bit>
 #include <cstdio>
@@ -12,7 +12,6 @@
 #include <new>
 #include <sys/stat.h>
 
-int32_t LoadedFileVersion = 0;
 
 namespace {
 
@@ -55,7 +54,7 @@ DataStream StartReading(std::string bytes, std::string name)
     DataStream stream = DataFile::ForReading(std::move(bytes), std::move(name));
     int32_t version = 0;
     if (stream->ReadInt32(version))
-        LoadedFileVersion = version;
+        stream->SetVersion(version);
     return stream;
 }
 

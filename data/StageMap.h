@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <string>
 
-class MenuCursor;
 
 struct MapPoint {
     int32_t x = 0;
@@ -105,6 +104,9 @@ public:
     std::string name;
     std::string musicFile;
 
+    // Its size and position groups, for the records that fit to it.
+    [[nodiscard]] StageLimits Limits() const;
+
 private:
     bool LoadPlacements(DataFile& file, bool groupsKnown);
     void SavePlacements(DataFile& file);
@@ -120,20 +122,12 @@ extern StageMap CurrentStage;
 // CurrentStage. 0 when none loads; CurrentStage is then unchanged.
 int LoadCurrentStage(const char* stageFile);
 
-// What the event normalisers fit parameters to: the stage being read while a stage file loads,
-// else CurrentStage. groups is -1 while it is not known yet (old files store the groups last).
-struct StageLimits {
-    int32_t width;
-    int32_t height;
-    int32_t groups;
-};
-[[nodiscard]] StageLimits StageLimitsForNormalizing();
+// What records outside a stage file fit to: CurrentStage, or the defaults it is about to get while
+// it is not built yet (the start event's default page).
+[[nodiscard]] StageLimits CurrentStageLimits();
 
 [[nodiscard]] int32_t MapCellIndex(int32_t x, int32_t y);
 [[nodiscard]] int32_t MapCellIndexOfPair(const MapPoint& point);
 [[nodiscard]] int32_t TerrainAt(int32_t x, int32_t y);
-// The same for the column and row of the cursor's current level (the stage's map cursor).
-[[nodiscard]] int32_t MapCellIndexAtCursor(const MenuCursor& cursor);
-[[nodiscard]] int32_t TerrainAtCursor(const MenuCursor& cursor);
 [[nodiscard]] int PositionGroupContains(int32_t x, int32_t y, const Vector<MapPoint>& cells);
 [[nodiscard]] int PositionGroupContainsPoint(const MapPoint& point, const Vector<MapPoint>& cells);

@@ -1,5 +1,7 @@
 #include "shell/GraphicsStartup.h"
 
+#include "base/TraceLog.h"
+#include "data/SystemIni.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/DeviceRecovery.h"
 #include "media/graphics/DisplayDevice.h"
@@ -11,8 +13,6 @@
 #include "platform/Cp932.h"
 #include "platform/window/WindowThread.h"
 #include "shell/MainWindow.h"
-#include "shell/SystemIni.h"
-#include "shell/TraceLog.h"
 
 
 namespace {

@@ -4,6 +4,7 @@
 #include "data/SkillRecord.h"
 #include "game/MenuWindows.h"
 #include "game/battle/BattleScene.h"
+#include "game/views/CatalogueViews.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/Font.h"
@@ -11,7 +12,7 @@
 #include "media/graphics/ScreenEffects.h"
 #include "media/input/MenuCursor.h"
 #include "platform/Cp932.h"
-#include "shell/SceneManager.h"
+#include "game/SceneManager.h"
 
 using namespace battle_screen;
 
@@ -111,7 +112,7 @@ void BattleScene::DrawSkillList(int x, int y)
             continue;
         const SkillRecord& skill = SkillTable[skillId];
         const bool grey = (quickMode_ != 0 && skill.quick == 0) || unit.stats[kStatSp].current < skill.spCost;
-        skill.DrawRow(Screen(), x + 16, y + kRowStep * (i + 1), &gfx::Fonts[grey ? 1 : 0], 1);
+        DrawRow(skill, Screen(), x + 16, y + kRowStep * (i + 1), &gfx::Fonts[grey ? 1 : 0], 1);
     }
 }
 
@@ -127,7 +128,7 @@ void BattleScene::DrawTimeline(int x, int y)
 void BattleScene::DrawLandName()
 {
     if (LandTable.IsValidIndex(battle_.land))
-        LandTable[battle_.land].DrawInfo(Screen(), BattleLayout[kLayoutLandName].x, BattleLayout[kLayoutLandName].y, 0);
+        DrawInfo(LandTable[battle_.land], Screen(), BattleLayout[kLayoutLandName].x, BattleLayout[kLayoutLandName].y, 0);
 }
 
 void BattleScene::DrawCommandWindow()
@@ -186,9 +187,9 @@ void BattleScene::DrawActionName()
     const Point at = BattleLayout[kLayoutActionName];
     const BattleAction& action = battle_.action;
     if ((action.type == kActionSkill || action.type == kActionQuickSkill) && SkillTable.IsValidIndex(action.skillId))
-        SkillTable[action.skillId].DrawNameWindow(Screen(), at.x, at.y);
+        DrawNameWindow(SkillTable[action.skillId], Screen(), at.x, at.y);
     else if (action.type == kActionItem && ItemTable.IsValidIndex(action.itemId))
-        ItemTable[action.itemId].DrawNameWindow(Screen(), at.x, at.y);
+        DrawNameWindow(ItemTable[action.itemId], Screen(), at.x, at.y);
 }
 
 void BattleScene::DrawMenuCursorIcon()

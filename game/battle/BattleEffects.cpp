@@ -11,8 +11,8 @@
 #include "media/graphics/ResourceTables.h"
 #include "media/graphics/ScreenEffects.h"
 #include "media/sound/SoundEffects.h"
-#include "shell/SceneManager.h"
-#include "shell/SystemIni.h"
+#include "game/SceneManager.h"
+#include "data/SystemIni.h"
 
 #include <cmath>
 #include <string>

@@ -8,6 +8,7 @@
 #include "game/battle/BattleSequences.h"
 #include "game/stage/BattleHost.h"
 #include "game/stage/MapActions.h"
+#include "game/views/ItemSlotViews.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/Palette.h"
@@ -18,8 +19,8 @@
 #include "media/sound/SoundEffects.h"
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
-#include "shell/MessageBoxes.h"
-#include "shell/SceneManager.h"
+#include "base/MessageBoxes.h"
+#include "game/SceneManager.h"
 
 #include <algorithm>
 
@@ -293,7 +294,7 @@ void BattleScene::StateSkillList()
         DrawSkillList(at.x, at.y);
         // The description comes from the unit record's slot of the same row.
         if (actor.unit != nullptr && actor.unit->skillSlots.IsValidIndex(row))
-            actor.unit->skillSlots[row].DrawDescription(&gfx::BackBuffer, 16, at.y - 24);
+            DrawDescription(actor.unit->skillSlots[row], &gfx::BackBuffer, 16, at.y - 24);
         DrawMenuCursorIcon();
         return;
     }
@@ -338,7 +339,8 @@ void BattleScene::StateItemList()
         const bool exists = row >= 0 && row < total;
         if (Decided()) {
             const Unit* user = battle_.units[battle_.ActorIndex()].unit;
-            if (exists && IsItemUsable(user, &inventory[row]) != 0) {
+            // A slot that names the item but holds none of it cannot be used.
+            if (exists && inventory[row].HasItem() && IsItemUsable(user, &inventory[row]) != 0) {
                 PlaySystemSe(kSeDecide);
                 battle_.action.itemId = inventory[row].itemId;
                 battle_.hitResult = PreviewAction(battle_);
@@ -359,7 +361,7 @@ void BattleScene::StateItemList()
         DrawScreen();
         DrawItemSlotList(&gfx::BackBuffer, at.x, at.y, inventory, listTop_, listRows_, 1, 0, nullptr, nullptr);
         if (exists)
-            inventory[row].DrawDescription(&gfx::BackBuffer, 16, at.y - 24);
+            DrawDescription(inventory[row], &gfx::BackBuffer, 16, at.y - 24);
         DrawMenuCursorIcon();
         return;
     }

@@ -5,7 +5,7 @@
 #include "media/graphics/DisplayDevice.h"
 #include "media/sound/SoundEffects.h"
 #include "platform/Cp932.h"
-#include "shell/SceneManager.h"
+#include "game/SceneManager.h"
 #include "tests/battle-scene/BattleSceneFixture.h"
 
 #include <string>

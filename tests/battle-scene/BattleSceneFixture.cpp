@@ -4,15 +4,16 @@
 #include "data/GameProgress.h"
 #include "data/StageMap.h"
 #include "data/SystemData.h"
+#include "game/FrameTiming.h"
 #include "game/MenuWindows.h"
-#include "media/graphics/DemoSheets.h"
+#include "tools/demo-assets/DemoSheets.h"
 #include "media/graphics/ResourceTables.h"
 #include "media/input/InputState.h"
 #include "media/input/MenuCursor.h"
 #include "media/sound/SoundEffects.h"
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
-#include "shell/SceneManager.h"
+#include "game/SceneManager.h"
 
 namespace battle_scene_test {
 
@@ -125,7 +126,7 @@ void BattleSceneTest::SetUp()
     CurrentStage.replayExperiencePercent = 50;
     MenuCursorStack.Clear();
     InputStates[0] = InputState{};
-    gSceneManager.SetTiming(60);
+    gSceneManager.SetTiming(ComputeFrameTiming(60));
     gSceneManager.current = kSceneBattle;
     gSceneManager.next = kSceneBattle;
     gSceneManager.previous = kSceneStage;
