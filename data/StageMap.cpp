@@ -258,27 +258,12 @@ void StageMap::SetDefaults()
 
 void StageMap::Resize(int32_t newWidth, int32_t newHeight)
 {
-    newWidth = std::clamp(newWidth, 0, kMaxStageSide);
-    newHeight = std::clamp(newHeight, 0, kMaxStageSide);
-    const CellGridShape oldShape{width, height, rowStride};
-    const bool hadGrid = !cells.empty();
-
-    width = newWidth;
-    height = newHeight;
-    int32_t shift = 0;
-    for (int32_t rest = newWidth; rest != 0; rest /= 2)
-        ++shift;
-    rowShift = shift;
-    rowStride = 1 << shift;
-    RelayCellGrid(cells, oldShape, {width, height, rowStride}, hadGrid);
+    ResizeGrid(newWidth, newHeight, kMaxStageSide, StrideRule::AboveWidth, rowStride);
 }
 
 void StageMap::RepairGrid()
 {
-    const bool shapeFits = width >= 1 && height >= 1 && rowShift >= 0 && rowShift <= 30 &&
-                           rowStride == (1 << rowShift) && rowStride >= width &&
-                           cells.size() == static_cast<std::size_t>(rowStride) * static_cast<std::size_t>(height);
-    if (shapeFits)
+    if (GridFits())
         return;
     // Keep the cells where the stored rows can still be found: at the stored stride when it is
     // plausible, else packed by the width.
@@ -344,17 +329,6 @@ void StageMap::Validate()
     for (Vector<PositionSpec>* list : {&victoryConditions, &defeatConditions, &otherConditions})
         for (PositionSpec& spec : *list)
             spec.Validate(*this);
-}
-
-int32_t StageMap::CellIndex(int32_t cellX, int32_t cellY) const
-{
-    // A loaded or resized grid always has a usable shape; a half-read one (a failed load) may not.
-    if (width <= 0 || height <= 0 || rowShift < 0 || rowShift > 30)
-        return 0;
-    cellX = std::clamp(cellX, 0, width - 1);
-    cellY = std::clamp(cellY, 0, height - 1);
-    const int64_t index = cellX + (static_cast<int64_t>(cellY) << rowShift);
-    return index <= INT32_MAX ? static_cast<int32_t>(index) : 0;
 }
 
 const PositionGroup* StageMap::PositionGroupAt(int32_t index) const

@@ -8,6 +8,7 @@
 // are dropped or clamped, and a grid whose stored shape does not match its cells is rebuilt, so
 // that no later access indexes past a list. A file that is truncated or damaged fails to load and
 // the stage in play stays as it was.
+#include "data/CellGrid.h"
 #include "data/DataRecord.h"
 #include "data/EnemyUnit.h"
 #include "data/Event.h"
@@ -62,7 +63,7 @@ public:
 // Largest width or height a stage is given when its stored grid has to be rebuilt.
 inline constexpr int32_t kMaxStageSide = 1024;
 
-class StageMap : public DataRecord {
+class StageMap : public DataRecord, public CellGrid {
 public:
     StageMap();
     void RegisterFields(int32_t version) override;
@@ -75,18 +76,11 @@ public:
     // Fits every index and position to the stage and the loaded tables.
     void Validate();
 
-    // The cell index of (x, y) with the coordinates clamped to the map.
-    [[nodiscard]] int32_t CellIndex(int32_t cellX, int32_t cellY) const;
     // The group at an index, null when there is none (a stage may have no groups at all): the
     // deployment area and the enemies' destination links are resolved through this.
     [[nodiscard]] const PositionGroup* PositionGroupAt(int32_t index) const;
     [[nodiscard]] PositionGroup* PositionGroupAt(int32_t index);
 
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t rowStride = 0;
-    int32_t rowShift = 0;
-    Vector<int32_t> cells;
     Vector<EnemyPlacement> enemyPlacements;
     Vector<Event> events;
     Vector<Event> templateEvents;
