@@ -47,10 +47,12 @@ void UseSoundLayer(StartupLayers& layers)
         // An effect asked for on the event thread is started by the game thread from the request
         // list; the game thread's own effects play at once, even while a page runs.
         SetSoundRequestHook(QueueSoundOfPage);
+        SetCursorSoundRequestHook(QueueSoundOfPage);
         return true;
     };
     layers.releaseSoundEffects = [] {
         SetSoundRequestHook(nullptr);
+        SetCursorSoundRequestHook(nullptr);
         DS_UnInit();
     };
     layers.initMusic = []() -> MusicControl* {

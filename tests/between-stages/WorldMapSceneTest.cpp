@@ -159,7 +159,7 @@ TEST_F(WorldMapSceneTest, SteppingOntoANewStageOpensItAndARefusalGoesBack)
     EXPECT_EQ(scene->state, 2) << "opened without decide";
     EXPECT_EQ(CurrentProgress.worldMapX, 10);
     Frame();
-    EXPECT_EQ(TakeSounds(), (std::vector<int>{kSeCursor, kSeDecide}));
+    EXPECT_EQ(TakeSounds(), std::vector<int>{kSeDecide});
     EXPECT_EQ(CurrentStage.name, Sjis("はじまり"));
     EXPECT_EQ(MenuCursorStack.current->row, 1) << "やっぱりやめる preselected";
     EXPECT_EQ(MenuCursorStack.current->y, 304);
@@ -180,7 +180,7 @@ TEST_F(WorldMapSceneTest, AClearedStageOpensOnlyOnDecideAndOnlyWhenReplayable)
     EXPECT_EQ(scene->state, 1) << "no opening by stepping";
     Frame(0, kDecide);
     EXPECT_EQ(scene->state, 1) << "not replayable: silently refused";
-    EXPECT_EQ(TakeSounds(), std::vector<int>{kSeCursor}) << "only the step's cursor sound";
+    EXPECT_TRUE(TakeSounds().empty());
     GameWorldMap.points[0].stages[0].replayable = 1;
     Frame(0, kDecide);
     EXPECT_EQ(scene->state, 2);

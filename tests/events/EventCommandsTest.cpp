@@ -21,10 +21,12 @@ protected:
     {
         EventStageTest::SetUp();
         SetSoundRequestHook(QueueSoundOfPage);
+        SetCursorSoundRequestHook(QueueSoundOfPage);
     }
     void TearDown() override
     {
         SetSoundRequestHook(nullptr);
+        SetCursorSoundRequestHook(nullptr);
         gSceneManager.frameRate = 0;
         EventStageTest::TearDown();
     }
