@@ -9,6 +9,7 @@
 #include "platform/WinConstants.h"
 #include "platform/display/FaultPoints.h"
 #include "platform/display/RefreshGrid.h"
+#include "platform/window/CursorCount.h"
 #include "shell/MessageBoxes.h"
 #include "shell/TraceLog.h"
 
@@ -42,18 +43,16 @@ namespace {
 
 platform::FrameSink* frameSink = nullptr;
 std::function<void(int)> showWindow;
-int cursorCount = 0; // the ShowCursor display count
-
 void ShowCursorUntilVisible()
 {
-    while (cursorCount < 0)
-        ++cursorCount;
+    while (platform::ShowCursor(true) < 0) {
+    }
 }
 
 void HideCursorUntilHidden()
 {
-    while (cursorCount >= 0)
-        --cursorCount;
+    while (platform::ShowCursor(false) >= 0) {
+    }
 }
 
 const char* FormatName(PixelFormat f)
@@ -456,7 +455,7 @@ int DDSetDialogMode(int on)
                 DebugLog("D3D_OK != lpDevice->SetDialogBoxMode(TRUE)");
                 return 0;
             }
-            ++cursorCount;
+            platform::ShowCursor(true);
         } else {
             HideCursorUntilHidden();
             if (platform::DisplayFaultArmed("SetDialogBoxMode"))
@@ -467,7 +466,7 @@ int DDSetDialogMode(int on)
     if (on) {
         if (platform::DisplayFaultArmed("FlipToGDISurface"))
             return 0;
-        ++cursorCount;
+        platform::ShowCursor(true);
     } else {
         HideCursorUntilHidden();
     }
