@@ -1,7 +1,7 @@
 #pragma once
 // Map grids (stages and the world map) keep their cells row by row with a power-of-two row
 // stride. Resizing lays the kept cells out again at the new stride.
-#include "shell/Vector.h"
+#include "base/Vector.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 #include "data/DataFile.h"
 
+#include "base/MessageBoxes.h"
+#include "base/Report.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
-#include "shell/MessageBoxes.h"
-#include "shell/Report.h"
 
 #include <bit>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "data/DataRecord.h"
 
-#include "shell/TextFormat.h"
+#include "base/TextFormat.h"
 
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"

@@ -4,8 +4,8 @@
 // later data version added are registered only for files of that version or newer, so the same
 // description reads every layout ever written. A body in a file:
 //   int32 nFields, each block's bytes, int32 nStrings, each string, then the type's own lists.
+#include "base/Vector.h"
 #include "data/DataFile.h"
-#include "shell/Vector.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 #include "data/EnemyUnit.h"
 
+#include "base/MessageBoxes.h"
 #include "data/Database.h"
 #include "data/NumberConversion.h"
 #include "data/UnitProgress.h"
-#include "game/ValueOperations.h"
-#include "shell/MessageBoxes.h"
+#include "data/ValueOperations.h"
 
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"

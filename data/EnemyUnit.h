@@ -109,9 +109,6 @@ public:
     void Reset() override { Init(); }
     void Init();
     void Regenerate() override;
-    // Right half of the class's map cell; the second sheet once acted (flag is not used). Nothing
-    // when defeated.
-    void DrawMapSprite(gfx::SD* canvas, int left, int top, int flag) const override;
     // The unit's checks, and the skill ids of its rules against the skill table.
     void Validate();
     [[nodiscard]] int HasUsableMagicAttack() const;

@@ -1,9 +1,10 @@
 #include "data/EventEffects.h"
 
+#include "base/MessageBoxes.h"
+#include "base/TraceLog.h"
 #include "data/Event.h"
 #include "data/GameProgress.h"
-#include "game/ValueOperations.h"
-#include "shell/MessageBoxes.h"
+#include "data/ValueOperations.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "data/DataRecord.h"
 #include "data/FriendUnit.h"
 #include "data/ItemSlot.h"
-#include "game/ValueOperations.h"
+#include "data/ValueOperations.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "data/SaveFiles.h"
 
-#include "shell/Report.h"
+#include "base/Report.h"
 #include "platform/Cp932.h"
 
 #include <cstdlib>

@@ -3,7 +3,6 @@
 #include "data/CellGrid.h"
 
 #include "data/Database.h"
-#include "media/input/MenuCursor.h"
 #include "platform/Cp932.h"
 
 #include <algorithm>
@@ -403,14 +402,4 @@ int PositionGroupContains(int32_t x, int32_t y, const Vector<MapPoint>& cells)
 int PositionGroupContainsPoint(const MapPoint& point, const Vector<MapPoint>& cells)
 {
     return PositionGroupContains(point.x, point.y, cells);
-}
-
-int32_t MapCellIndexAtCursor(const MenuCursor& cursor)
-{
-    return cursor.current != nullptr ? MapCellIndex(cursor.current->col, cursor.current->row) : MapCellIndex(0, 0);
-}
-
-int32_t TerrainAtCursor(const MenuCursor& cursor)
-{
-    return CurrentStage.cells[MapCellIndexAtCursor(cursor)];
 }

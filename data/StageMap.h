@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <string>
 
-class MenuCursor;
 
 struct MapPoint {
     int32_t x = 0;
@@ -132,8 +131,5 @@ struct StageLimits {
 [[nodiscard]] int32_t MapCellIndex(int32_t x, int32_t y);
 [[nodiscard]] int32_t MapCellIndexOfPair(const MapPoint& point);
 [[nodiscard]] int32_t TerrainAt(int32_t x, int32_t y);
-// The same for the column and row of the cursor's current level (the stage's map cursor).
-[[nodiscard]] int32_t MapCellIndexAtCursor(const MenuCursor& cursor);
-[[nodiscard]] int32_t TerrainAtCursor(const MenuCursor& cursor);
 [[nodiscard]] int PositionGroupContains(int32_t x, int32_t y, const Vector<MapPoint>& cells);
 [[nodiscard]] int PositionGroupContainsPoint(const MapPoint& point, const Vector<MapPoint>& cells);

@@ -4,7 +4,7 @@
 // enemy bonuses; attribute and kind names; which menu entries are offered; default music; the
 // title; the "System.ini" keys. One global, loaded first at start-up, read-only afterwards.
 #include "data/DataRecord.h"
-#include "shell/SystemIni.h"
+#include "data/SystemIni.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "data/Database.h"
 #include "data/UnitRandom.h"
-#include "game/ValueOperations.h"
+#include "data/ValueOperations.h"
 
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"

@@ -9,7 +9,7 @@
 #include "data/NumberConversion.h"
 #include "data/UnitProgress.h"
 #include "data/UnitRandom.h"
-#include "game/ValueOperations.h"
+#include "data/ValueOperations.h"
 
 #include <algorithm>
 

@@ -2,7 +2,6 @@
 
 #include "data/CellGrid.h"
 
-#include "media/input/MenuCursor.h"
 #include "platform/Cp932.h"
 
 #include <algorithm>
@@ -171,11 +170,6 @@ WorldMapPoint* WorldMap::FindPointAt(int32_t cellX, int32_t cellY)
         if (point.x == cellX && point.y == cellY)
             return &point;
     return nullptr;
-}
-
-WorldMapPoint* WorldMap::FindPointAtCursor(const MenuCursor& cursor)
-{
-    return cursor.current != nullptr ? FindPointAt(cursor.current->col, cursor.current->row) : nullptr;
 }
 
 int32_t WorldMap::CellIndex(int32_t cellX, int32_t cellY) const

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 
-class MenuCursor;
 
 inline constexpr const char* kWorldMapPath = "data\\database\\WorldMap.dat";
 
@@ -82,8 +81,6 @@ public:
     void ClampToSize();
 
     [[nodiscard]] WorldMapPoint* FindPointAt(int32_t cellX, int32_t cellY);
-    // The same for the column and row of the cursor's current level.
-    [[nodiscard]] WorldMapPoint* FindPointAtCursor(const MenuCursor& cursor);
     // The cell index of (x, y) with the coordinates clamped to the map.
     [[nodiscard]] int32_t CellIndex(int32_t cellX, int32_t cellY) const;
     [[nodiscard]] bool GridFits() const;

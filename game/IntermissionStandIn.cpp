@@ -1,10 +1,10 @@
 #include "game/IntermissionStandIn.h"
 
+#include "game/SceneManager.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/Palette.h"
 #include "media/graphics/ScreenEffects.h"
-#include "shell/SceneManager.h"
 
 IntermissionStandIn::IntermissionStandIn() : Scene(kSceneIntermission)
 {

@@ -1,7 +1,8 @@
 #include "game/Scene.h"
 
-#include "shell/SceneManager.h"
-#include "shell/TraceLog.h"
+#include "base/Report.h"
+#include "base/TraceLog.h"
+#include "game/SceneManager.h"
 
 namespace {
 Scene::InputStep inputStep = nullptr;

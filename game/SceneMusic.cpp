@@ -1,8 +1,8 @@
 #include "game/SceneMusic.h"
 
+#include "base/ProcessFlags.h"
 #include "media/sound/Bgm.h"
 #include "platform/WinConstants.h"
-#include "shell/ProcessFlags.h"
 
 void SetSceneMusic(int track, int channel, const char* fileName)
 {

@@ -1,11 +1,13 @@
 #include "game/TitleScene.h"
 
+#include "base/ProcessFlags.h"
 #include "data/GameProgress.h"
 #include "data/SaveFiles.h"
 #include "data/SystemData.h"
 #include "game/NewGame.h"
-#include "game/SaveSlotListView.h"
+#include "game/SceneManager.h"
 #include "game/SceneMusic.h"
+#include "game/views/SaveSlotViews.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/Palette.h"
@@ -16,8 +18,6 @@
 #include "media/sound/SoundEffects.h"
 #include "platform/CloseRequest.h"
 #include "platform/WinConstants.h"
-#include "shell/ProcessFlags.h"
-#include "shell/SceneManager.h"
 
 #include <algorithm>
 

@@ -1,12 +1,15 @@
 #include "game/WorldMapScene.h"
 
+#include "base/MessageBoxes.h"
 #include "data/GameProgress.h"
 #include "data/StageMap.h"
+#include "data/ValueOperations.h"
 #include "data/WorldMap.h"
+#include "game/MapCursor.h"
 #include "game/MenuWindows.h"
 #include "game/PartyGrid.h"
+#include "game/SceneManager.h"
 #include "game/SceneMusic.h"
-#include "game/ValueOperations.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/Font.h"
@@ -17,8 +20,6 @@
 #include "media/sound/SoundEffects.h"
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
-#include "shell/MessageBoxes.h"
-#include "shell/SceneManager.h"
 
 #include <algorithm>
 
@@ -146,7 +147,7 @@ void WorldMapScene::Start()
 
 void WorldMapScene::FindPointAndEntry()
 {
-    currentPoint_ = GameWorldMap.FindPointAtCursor(MenuCursorStack);
+    currentPoint_ = FindPointAtCursor(GameWorldMap, MenuCursorStack);
     activeEntry_ = ActiveStage(currentPoint_);
 }
 

@@ -1,12 +1,12 @@
 #include "shell/FrameInput.h"
 
+#include "base/ProcessFlags.h"
+#include "base/Report.h"
 #include "media/input/InputState.h"
 #include "media/input/KeyConfig.h"
 #include "platform/Cp932.h"
 #include "platform/WinConstants.h"
 #include "platform/input/KeyTable.h"
-#include "shell/ProcessFlags.h"
-#include "shell/Report.h"
 
 #include <string>
 

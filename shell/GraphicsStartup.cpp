@@ -1,5 +1,8 @@
 #include "shell/GraphicsStartup.h"
 
+#include "base/MessageBoxes.h"
+#include "base/TraceLog.h"
+#include "data/SystemIni.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/DeviceRecovery.h"
 #include "media/graphics/DisplayDevice.h"
@@ -11,9 +14,6 @@
 #include "platform/Cp932.h"
 #include "platform/window/WindowThread.h"
 #include "shell/MainWindow.h"
-#include "shell/MessageBoxes.h"
-#include "shell/SystemIni.h"
-#include "shell/TraceLog.h"
 
 
 namespace {

@@ -1,11 +1,16 @@
 #include "shell/InitGame.h"
 
+#include "base/MessageBoxes.h"
+#include "base/TraceLog.h"
 #include "data/Database.h"
 #include "data/Event.h"
 #include "data/FriendUnit.h"
 #include "data/SaveFiles.h"
+#include "data/SystemIni.h"
 #include "data/WorldMap.h"
+#include "game/FrameTiming.h"
 #include "game/SceneFactory.h"
+#include "game/SceneManager.h"
 #include "media/input/InputState.h"
 #include "media/input/KeyConfig.h"
 #include "platform/CRandom.h"
@@ -14,16 +19,13 @@
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
 #include "platform/window/WindowMessages.h"
-#include "resources/StartDialog.h"
 #include "shell/BootSettings.h"
 #include "shell/FrameInput.h"
 #include "shell/GraphicsStartup.h"
-#include "shell/SoundStartup.h"
 #include "shell/MainWindow.h"
-#include "shell/MessageBoxes.h"
-#include "shell/SceneManager.h"
-#include "shell/SystemIni.h"
-#include "shell/TraceLog.h"
+#include "shell/SoundStartup.h"
+#include "shell/StartDialog.h"
+#include "shell/SystemInfo.h"
 #include "shell/WindowPlacement.h"
 
 #include <memory>
@@ -181,7 +183,7 @@ bool InitGame(int, const StartupLayers& layers)
     const bool windowed = AdjustForRenderer(IniValues, true);
     bool direct3D = IniValues[kIniDirect3D] != 0;
     const FrameTiming timing = ComputeFrameTiming(IniValues[kIniFrameRate]);
-    gSceneManager.SetTiming(timing.frameRate);
+    gSceneManager.SetTiming(timing);
     InputStates[0].SetRepeat(timing.keyRepeatDelay, timing.keyRepeatInterval);
     layers.scaleBattleSequences(timing.frameScale);
 

@@ -1,16 +1,16 @@
 #include "shell/MainWindow.h"
 
+#include "base/ProcessFlags.h"
+#include "base/TraceLog.h"
+#include "data/SystemIni.h"
+#include "game/SceneManager.h"
 #include "platform/Cp932.h"
 #include "platform/WinConstants.h"
 #include "platform/window/WindowMessages.h"
 #include "shell/MusicRule.h"
-#include "shell/ProcessFlags.h"
-#include "shell/SceneManager.h"
-#include "shell/SystemIni.h"
-#include "shell/WindowPlacement.h"
 #include "shell/TestPlay.h"
 #include "shell/Thread.h"
-#include "shell/TraceLog.h"
+#include "shell/WindowPlacement.h"
 
 using namespace platform;
 

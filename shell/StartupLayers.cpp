@@ -1,9 +1,9 @@
 #include "shell/StartupLayers.h"
 
+#include "game/SceneManager.h"
 #include "game/battle/BattleSequences.h"
 #include "platform/Clock.h"
 #include "platform/window/DesktopMode.h"
-#include "shell/SceneManager.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,8 +4,9 @@
 // stand-ins that succeed and do nothing, with a plain frame gate for pacing; the player puts the
 // real layers in (GraphicsStartup, SoundStartup) and keeps the stand-in where a layer is still to
 // come (the battle's sequences). Tests put in failing ones (a Direct3D start that fails).
-#include "shell/Report.h"
-#include "shell/SceneManager.h"
+#include "base/Report.h"
+#include "game/SceneManager.h"
+#include "media/graphics/DisplayReport.h"
 #include "shell/StartupSettings.h"
 
 #include <functional>

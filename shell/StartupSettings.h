@@ -1,7 +1,7 @@
 #pragma once
 // The adjustments start-up makes to the "System.ini" settings before the devices open: sound
-// volume, renderer and vsync, frame timing, colour depth and the screen-mode check.
-#include "shell/SystemIni.h"
+// volume, renderer and vsync, colour depth and the screen-mode check.
+#include "data/SystemIni.h"
 
 // SeVolume v >= 1 becomes v - 10000 within -10000..0 (hundredths of a decibel; 10000 and more is
 // full volume); 0 and below stay.
@@ -11,23 +11,6 @@
 // Direct3D: VSync >= 2 -> 1, VSync 1 -> FrameRate 60. DirectDraw in a window: VSync 0. DirectDraw
 // full screen: VSync >= 2 -> 1 on systems older than the vsync-composited ones, else 0.
 bool AdjustForRenderer(IniValuesTable& ini, bool modernSystem);
-
-struct FrameTiming {
-    int frameRate = 60;
-    double frameScale = 1.0; // frame counts given for 60 fps are multiplied by this
-    double frameStep = 1.0;  // per-frame distances are multiplied by this
-    int fadeSpeed = 10;
-    int keyRepeatDelay = 18;
-    int keyRepeatInterval = 6;
-};
-
-// The frame rates the player runs at: below 1 (which would divide by zero; "FrameRate = 30" reads
-// as 0) it is 60, above 600 (where the fade step would be 0 and no fade would ever end) 600.
-inline constexpr int kMaxFrameRate = 600;
-[[nodiscard]] int LimitFrameRate(int frameRate);
-
-// The timing of a frame rate, limited as above.
-[[nodiscard]] FrameTiming ComputeFrameTiming(int frameRate);
 
 // Bpp 0 becomes 32 in full screen and the desktop's depth in a window.
 [[nodiscard]] int ResolveColourDepth(int bpp, bool windowed, int desktopDepth);

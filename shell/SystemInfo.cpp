@@ -1,5 +1,6 @@
 #include "shell/SystemInfo.h"
 
+#include "base/Report.h"
 #include "platform/Clock.h"
 
 #include <cpuid.h>
@@ -120,4 +121,43 @@ double FreeDiskBytes()
         return 0;
     const double bytes = static_cast<double>(disk.f_bavail) * static_cast<double>(disk.f_frsize);
     return bytes >= 2147483648.0 ? 2147483647.0 : bytes;
+}
+
+int ReportSystemInfo()
+{
+    if (ReportPath().empty())
+        return 0;
+    constexpr double kMegabyte = 1.0 / (1024.0 * 1024.0);
+    char osName[kOsNameBuffer] = {};
+    int major = 0;
+    int minor = 0;
+    GetOSName(osName, &major, &minor);
+    ReportPrintf("OS : %s", osName);
+
+    const CpuInfo cpu = GetCPUInfo();
+    ReportPrintf("CPU : %s %s %d", cpu.vendor.c_str(), cpu.brand.c_str(), cpu.clockMHz);
+
+    const SystemMemory memory = GetSystemMemory();
+    ReportPrintf("Mem Total : %.3fMB", memory.totalPhysical * kMegabyte);
+    ReportPrintf("Mem Free : %3.fMB", memory.freePhysical * kMegabyte);
+    ReportPrintf("Vir Total : %.3fMB", memory.totalVirtual * kMegabyte);
+    ReportPrintf("Vir Free : %3.fMB", memory.freeVirtual * kMegabyte);
+    return ReportPrintf("HD Free : %3.fMB", FreeDiskBytes() * kMegabyte);
+}
+
+int ReportDisplayInfo(const DisplayReportData& display, int detailed)
+{
+    if (!ReportPrintf("Mode : %s", display.windowed ? "Window" : "Fullscreen"))
+        return 0;
+    ReportPrintf("Bpp : %d", display.bitsPerPixel);
+    if (display.hasDirectDraw) {
+        constexpr double kMegabyte = 1.0 / (1024.0 * 1024.0);
+        ReportPrintf("VRAM Total : %.3fMB", display.videoMemoryTotalBytes * kMegabyte);
+        ReportPrintf("VRAM Free : %.3fMB", display.videoMemoryFreeBytes * kMegabyte);
+        ReportPrintf("RR : %u", display.refreshRate);
+    }
+    if (display.direct3D && detailed)
+        for (const std::string& line : display.direct3DLines)
+            ReportLine(line);
+    return 1;
 }

@@ -2,6 +2,8 @@
 // What the report says about the machine. Linux has no DirectX diagnostics and no Windows version
 // table: those answers say what a current system would (the version checks hold), and figures that
 // have no Linux source are reported as 0, never invented.
+#include "media/graphics/DisplayReport.h"
+
 #include <string>
 
 // Writes "%s %s PID %d Build %d" (system name, release, platform id, build) to out when given;
@@ -36,3 +38,11 @@ double FreeDiskBytes();
 
 // Largest size the OS-name text can take, including the terminator.
 inline constexpr int kOsNameBuffer = 512;
+
+// The machine report: OS, CPU, memory, free disk. Takes about one second (the CPU clock is
+// measured over one second).
+int ReportSystemInfo();
+
+
+// The display report; detailed adds the Direct3D lines. 0 when the file cannot be opened.
+int ReportDisplayInfo(const DisplayReportData& display, int detailed);

@@ -3,9 +3,9 @@
 #include "data/Database.h"
 #include "data/GameProgress.h"
 #include "game/Scene.h"
+#include "game/SceneManager.h"
 #include "game/stage/StageScene.h"
 #include "platform/WinConstants.h"
-#include "shell/SceneManager.h"
 
 #include <algorithm>
 #include <cstdint>

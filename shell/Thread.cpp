@@ -1,8 +1,8 @@
 #include "shell/Thread.h"
 
+#include "base/ProcessFlags.h"
+#include "base/TraceLog.h"
 #include "platform/Clock.h"
-#include "shell/ProcessFlags.h"
-#include "shell/TraceLog.h"
 
 Thread GameThread;
 Thread thEvent;

@@ -1,5 +1,10 @@
 #include "shell/WinMain.h"
 
+#include "base/MessageBoxes.h"
+#include "base/ProcessFlags.h"
+#include "base/Report.h"
+#include "base/TraceLog.h"
+#include "game/SceneManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -8,13 +13,9 @@
 #include "platform/instance/InstanceLock.h"
 #include "shell/InitGame.h"
 #include "shell/MainWindow.h"
-#include "shell/MessageBoxes.h"
-#include "shell/ProcessFlags.h"
-#include "shell/Report.h"
-#include "shell/SceneManager.h"
+#include "shell/SystemInfo.h"
 #include "shell/TestPlay.h"
 #include "shell/Thread.h"
-#include "shell/TraceLog.h"
 
 #include <cstdio>
 #include <filesystem>

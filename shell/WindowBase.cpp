@@ -1,8 +1,8 @@
 #include "shell/WindowBase.h"
 
+#include "base/ProcessFlags.h"
 #include "platform/WinConstants.h"
 #include "platform/window/WindowMessages.h"
-#include "shell/ProcessFlags.h"
 
 using namespace platform;
 

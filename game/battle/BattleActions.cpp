@@ -1,13 +1,13 @@
 // The preview and execution of one battle action: the attack, the seven skill kinds and medicine.
 // The draws come in this order: the hit roll; on a hit the critical roll (not for time and
 // terrain skills); then the damage spread of attacks and attack skills.
+#include "base/TextFormat.h"
 #include "data/Database.h"
 #include "data/UnitProgress.h"
-#include "game/ValueOperations.h"
+#include "data/ValueOperations.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleMath.h"
 #include "platform/Cp932.h"
-#include "shell/TextFormat.h"
 
 namespace {
 
@@ -422,7 +422,7 @@ BattleOutcome ExecuteAction(BattleState& state)
         state.hitResult = PreviewAction(state);
         outcome.dispatched = true;
         const bool hit = run.Skill(*skill);
-        if (hit || state.params.failedSkillFree != 1) {
+        if (hit || state.params.failedSkillFree == 0) {
             BattleStat& sp = state.units[state.hitResult.actor].stats[kStatSp];
             const int before = sp.current;
             sp.current = ClampTo(int64_t{sp.current} - skill->spCost, 0, std::max(sp.max, 0));

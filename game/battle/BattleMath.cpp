@@ -2,7 +2,7 @@
 
 #include "data/NumberConversion.h"
 #include "data/UnitRandom.h"
-#include "game/ValueOperations.h"
+#include "data/ValueOperations.h"
 
 #include <algorithm>
 #include <cstdlib>

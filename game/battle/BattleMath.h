@@ -3,8 +3,8 @@
 // the enemies' planning. Every draw goes through UnitRand, so a rule takes its draws in the same
 // order wherever it runs and a test can script them with ScopedUnitRandomSource. Products are
 // formed in 64 bits; results are truncated and clamped as each rule says.
+#include "base/Vector.h"
 #include "data/SystemData.h"
-#include "shell/Vector.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
 // The end of a battle: recovery of the units still standing, the friendly unit's experience and
 // level-ups, and the result pages.
+#include "base/TextFormat.h"
 #include "data/Database.h"
-#include "game/ValueOperations.h"
+#include "data/ValueOperations.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleMath.h"
 #include "platform/Cp932.h"
-#include "shell/TextFormat.h"
 
 #include <algorithm>
 

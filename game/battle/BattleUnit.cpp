@@ -2,7 +2,7 @@
 #include "data/Database.h"
 #include "data/FriendUnit.h"
 #include "data/NumberConversion.h"
-#include "game/ValueOperations.h"
+#include "data/ValueOperations.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleMath.h"
 

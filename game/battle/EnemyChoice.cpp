@@ -2,7 +2,7 @@
 // hold and whose skill can be used, the highest priority among them, then one draw by weight.
 #include "data/Database.h"
 #include "data/UnitRandom.h"
-#include "game/ValueOperations.h"
+#include "data/ValueOperations.h"
 #include "game/battle/BattleCore.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "game/stage/BattleHost.h"
 
 #include "game/Scene.h"
-#include "shell/SceneManager.h"
+#include "game/SceneManager.h"
 
 BattleHost* FindBattleHost()
 {

@@ -1,9 +1,10 @@
 // How far an enemy is from a cell, the distance field toward its destination and the cell it
 // moves to.
+#include "base/MessageBoxes.h"
+#include "base/TraceLog.h"
 #include "data/SystemData.h"
 #include "game/stage/BoardScratch.h"
 #include "platform/Cp932.h"
-#include "shell/MessageBoxes.h"
 
 #include <cstdlib>
 

@@ -1,12 +1,12 @@
 // The board's stage set-up, the unit grid, placement and the map cursor.
 #include "game/stage/StageBoard.h"
 
-#include "game/stage/BoardScratch.h"
+#include "base/Report.h"
 #include "data/Event.h"
+#include "game/stage/BoardScratch.h"
 #include "media/input/InputState.h"
 #include "media/input/MenuCursor.h"
 #include "platform/Cp932.h"
-#include "shell/Report.h"
 
 #include <algorithm>
 

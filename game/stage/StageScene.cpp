@@ -1,7 +1,7 @@
 #include "game/stage/StageScene.h"
 
 #include "data/GameProgress.h"
-#include "shell/SceneManager.h"
+#include "game/SceneManager.h"
 
 StageScene::StageScene() : Scene(kSceneStage)
 {

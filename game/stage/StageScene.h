@@ -17,13 +17,13 @@
 //   a unit's side     Unit::enemySide          UnitSide  (0 player, 1 enemy)
 //   the phase         StageScene::side         PhaseSide (1 player, 0 enemy)
 //   FireTurnStart/End the argument             TurnSide  (0 player, 1 enemy)
+#include "base/Vector.h"
 #include "data/EnemyUnit.h"
 #include "data/Event.h"
 #include "data/FriendUnit.h"
 #include "data/StageMap.h"
 #include "game/Scene.h"
 #include "game/stage/BattleHost.h"
-#include "shell/Vector.h"
 
 #include <cstdint>
 #include <vector>

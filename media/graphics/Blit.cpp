@@ -1,14 +1,15 @@
 #include "media/graphics/Blit.h"
 
-#include "shell/TextFormat.h"
+#include "base/Report.h"
+#include "base/TextFormat.h"
 
+#include "base/TextFormat.h"
+#include "base/TraceLog.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/Palette.h"
 #include "platform/Cp932.h"
 #include "platform/display/FaultPoints.h"
 #include "platform/display/PixelKernels.h"
-#include "shell/TextFormat.h"
-#include "shell/TraceLog.h"
 
 #include <algorithm>
 #include <cmath>

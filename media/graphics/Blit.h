@@ -2,8 +2,8 @@
 // Drawing operations every scene uses: copies at equal size or scaled (with or without the
 // transparent colour), fills with palette colours, the Direct3D sprite and fill batches, and text
 // from a bitmap sheet of 16 x 16 character cells.
+#include "base/TextFormat.h"
 #include "media/graphics/Surface.h"
-#include "shell/TextFormat.h"
 
 #include <cstdint>
 

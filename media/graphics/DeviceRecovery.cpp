@@ -1,11 +1,11 @@
 #include "media/graphics/DeviceRecovery.h"
 
+#include "base/TraceLog.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/Font.h"
 #include "media/graphics/Palette.h"
 #include "platform/Cp932.h"
 #include "platform/WinConstants.h"
-#include "shell/TraceLog.h"
 
 namespace gfx {
 

@@ -1,17 +1,18 @@
 #include "media/graphics/DisplayDevice.h"
 
+#include "base/MessageBoxes.h"
+#include "base/Report.h"
+#include "base/TraceLog.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/FramePacing.h"
 #include "media/graphics/Palette.h"
 #include "platform/Clock.h"
-#include "platform/MessageBoxService.h"
 #include "platform/Cp932.h"
+#include "platform/MessageBoxService.h"
 #include "platform/WinConstants.h"
 #include "platform/display/FaultPoints.h"
 #include "platform/display/RefreshGrid.h"
 #include "platform/window/CursorCount.h"
-#include "shell/MessageBoxes.h"
-#include "shell/TraceLog.h"
 
 #include <bit>
 

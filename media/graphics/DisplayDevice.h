@@ -2,8 +2,8 @@
 // The global state of the drawing layer and the set-up, release and presentation of its two back
 // ends. Which back end is active is told by which context exists: lpDTCon under Direct3D,
 // lpDDContext under DirectDraw. Every drawing operation tests this first.
+#include "media/graphics/DisplayReport.h"
 #include "media/graphics/Surface.h"
-#include "shell/Report.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,7 @@
 #include "media/graphics/Font.h"
 
+#include "base/TextFormat.h"
+#include "base/TraceLog.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/Palette.h"
@@ -9,8 +11,6 @@
 #include "platform/fonts/FontFinder.h"
 #include "platform/fonts/GlyphCache.h"
 #include "platform/fonts/TextMeasure.h"
-#include "shell/TextFormat.h"
-#include "shell/TraceLog.h"
 
 #include <algorithm>
 #include <cstdarg>

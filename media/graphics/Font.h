@@ -3,9 +3,9 @@
 // cell), drawn monochrome through a GDI-like device context under DirectDraw and anti-aliased
 // through a D3DX-like font under Direct3D. Lowercase a..z are icons of the font's icon sheet.
 // Under DirectDraw the small fonts keep glyph caches so most characters cost one keyed blit.
+#include "base/TextFormat.h"
 #include "media/graphics/ResourceTables.h"
 #include "media/graphics/Surface.h"
-#include "shell/TextFormat.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "media/graphics/Palette.h"
 
+#include "base/MessageBoxes.h"
+#include "base/TraceLog.h"
 #include "media/graphics/DisplayDevice.h"
 #include "platform/Cp932.h"
-#include "shell/MessageBoxes.h"
-#include "shell/TraceLog.h"
 
 #include <bit>
 #include <unordered_map>

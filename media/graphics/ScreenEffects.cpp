@@ -1,10 +1,10 @@
 #include "media/graphics/ScreenEffects.h"
 
+#include "base/TraceLog.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/DisplayDevice.h"
 #include "platform/Cp932.h"
 #include "platform/display/PixelKernels.h"
-#include "shell/TraceLog.h"
 
 #include <algorithm>
 #include <array>

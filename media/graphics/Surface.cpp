@@ -1,5 +1,8 @@
 #include "media/graphics/Surface.h"
 
+#include "base/MessageBoxes.h"
+#include "base/Report.h"
+#include "base/TraceLog.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/Palette.h"
@@ -8,8 +11,6 @@
 #include "platform/GamePath.h"
 #include "platform/display/FaultPoints.h"
 #include "platform/display/PixelKernels.h"
-#include "shell/MessageBoxes.h"
-#include "shell/TraceLog.h"
 
 #include <algorithm>
 #include <cstdio>

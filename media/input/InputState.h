@@ -2,8 +2,8 @@
 // The one logical input device of the game: four directions and eight buttons, filled once per
 // frame from the keyboard and the joysticks, then filtered by the scene (key repeat for the
 // directions, a one-shot trigger for a group of buttons).
+#include "base/Vector.h"
 #include "platform/input/Joystick.h"
-#include "shell/Vector.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // The menu cursor stack: one level per open menu, holding its selection and where the cursor is
 // drawn. Opening a sub-menu pushes a level, closing it pops one, so a menu finds its old
 // selection again. The movement operations turn filtered direction bits into a new selection.
-#include "shell/Vector.h"
+#include "base/Vector.h"
 
 #include <cstdint>
 

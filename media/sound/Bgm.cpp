@@ -1,11 +1,11 @@
 #include "media/sound/Bgm.h"
 
+#include "base/MessageBoxes.h"
+#include "base/Report.h"
+#include "base/TextFormat.h"
+#include "base/TraceLog.h"
 #include "platform/Cp932.h"
 #include "platform/audio/MidiSynth.h"
-#include "shell/MessageBoxes.h"
-#include "shell/Report.h"
-#include "shell/TextFormat.h"
-#include "shell/TraceLog.h"
 
 #include <cstring>
 #include <string>

@@ -3,9 +3,9 @@
 // standard MIDI file, on two channels (field and battle). Ogg channels keep their position when
 // stopped, so the stage music continues after a battle; MIDI always starts from the beginning.
 // Every call runs on the window thread (the music message WM_USER+2 is sent, not posted).
+#include "base/Vector.h"
 #include "media/sound/MidiStream.h"
 #include "platform/audio/VoxChannel.h"
-#include "shell/Vector.h"
 
 enum BgmTrack { kBgmTitle = 0, kBgmWorldMap = 1, kBgmStage = 2, kBgmBattle = 3, kBgmTrackCount = 4 };
 enum BgmChannel { kBgmFieldChannel = 0, kBgmBattleChannel = 1 };

@@ -1,12 +1,12 @@
 #include "media/sound/MidiStream.h"
 
+#include "base/Report.h"
+#include "base/TextFormat.h"
 #include "media/sound/SmfConvert.h"
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
 #include "platform/audio/MidiSynth.h"
 #include "platform/audio/WaveFile.h"
-#include "shell/Report.h"
-#include "shell/TextFormat.h"
 
 #include <cstdio>
 #include <cstring>

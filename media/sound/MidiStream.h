@@ -2,8 +2,8 @@
 // MIDI music: a standard MIDI file converted once into a format-0 image and fed to the MIDI
 // stream in two buffers of 24000 bytes, which the stream's callback thread refills while the
 // song plays; at the song's end-of-track the thread rewinds and restarts it, so the music loops.
+#include "base/Vector.h"
 #include "platform/audio/MidiStreamOut.h"
-#include "shell/Vector.h"
 
 #include <cstdint>
 #include <memory>

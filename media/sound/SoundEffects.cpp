@@ -1,11 +1,11 @@
 #include "media/sound/SoundEffects.h"
 
+#include "base/Report.h"
+#include "base/TraceLog.h"
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/WaveFile.h"
-#include "shell/Report.h"
-#include "shell/TraceLog.h"
 
 #include <algorithm>
 #include <cstdio>

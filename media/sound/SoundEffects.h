@@ -3,8 +3,8 @@
 // of samples and are played in turn, so an effect can sound several times at once. Free DS...
 // functions over the sound object, the primary format, the window handle and the remembered
 // effect table. Without DS_Init every call is a no-op that reports success.
+#include "base/Vector.h"
 #include "platform/audio/SoundBuffer.h"
-#include "shell/Vector.h"
 
 #include <cstdint>
 #include <functional>

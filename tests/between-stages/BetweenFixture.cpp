@@ -6,7 +6,7 @@
 #include "data/SaveFiles.h"
 #include "data/SystemData.h"
 #include "data/WorldMap.h"
-#include "media/graphics/DemoSheets.h"
+#include "game/SceneManager.h"
 #include "media/graphics/ResourceTables.h"
 #include "media/input/InputState.h"
 #include "media/input/MenuCursor.h"
@@ -14,7 +14,7 @@
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
-#include "shell/SceneManager.h"
+#include "tools/demo-assets/DemoSheets.h"
 
 namespace between_test {
 
@@ -82,7 +82,7 @@ void BetweenStagesTest::SetUp()
     SaveSlotList.assign(kSaveSlotCount, SaveSlotInfo());
     MenuCursorStack.Clear();
     InputStates[0] = InputState{};
-    gSceneManager.SetTiming(60);
+    gSceneManager.SetTiming(ComputeFrameTiming(60));
     gSceneManager.current = 0;
     gSceneManager.next = 0;
     gSceneManager.previous = 0;

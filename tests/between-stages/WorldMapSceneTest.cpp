@@ -6,11 +6,11 @@
 #include "data/GameProgress.h"
 #include "data/StageMap.h"
 #include "data/WorldMap.h"
+#include "game/SceneManager.h"
 #include "game/WorldMapScene.h"
 #include "media/input/MenuCursor.h"
 #include "media/sound/SoundEffects.h"
 #include "platform/Cp932.h"
-#include "shell/SceneManager.h"
 #include "tests/support/RecordingMessageBoxes.h"
 
 #include <gtest/gtest.h>

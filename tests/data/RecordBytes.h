@@ -1,9 +1,9 @@
 #pragma once
 // Builds record-file bytes by hand, for files of older versions and for damaged files, and
 // a fixture that gives each test fresh global database state and a report file to look into.
+#include "base/Report.h"
 #include "data/Database.h"
 #include "platform/CloseRequest.h"
-#include "shell/Report.h"
 #include "tests/support/TempGameFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Formats arbitrary CP932 bytes through the text helpers: nothing may read or write outside them.
+#include "base/TextFormat.h"
 #include "platform/Cp932.h"
-#include "shell/TextFormat.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,12 +2,12 @@
 // failures, transparent colour and palette 0, recolouring, texture sizes, batches.
 #include "tests/graphics/GraphicsFixture.h"
 
+#include "base/Report.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/Palette.h"
 #include "platform/display/BmpWriter.h"
 #include "platform/display/FaultPoints.h"
 #include "platform/window/CursorCount.h"
-#include "shell/Report.h"
 #include "tests/support/RecordingMessageBoxes.h"
 
 #include <gtest/gtest.h>

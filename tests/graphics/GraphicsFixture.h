@@ -1,11 +1,11 @@
 #pragma once
 // A game folder with the demo sheets and the drawing layer started in one display mode, as
 // start-up does it: device, palette, transparent colour, sheets. Frames go to a capture.
-#include "media/graphics/DemoSheets.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/ResourceTables.h"
 #include "platform/display/FrameSink.h"
 #include "tests/support/TempGameFolder.h"
+#include "tools/demo-assets/DemoSheets.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // The frame driver and the scene framework, run with small scenes of the tests' own.
 #include "game/Scene.h"
+#include "game/SceneManager.h"
 #include "platform/CloseRequest.h"
-#include "shell/SceneManager.h"
 #include "tests/support/RecordingMessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -220,10 +220,10 @@ TEST_F(SceneManagerTest, FrameRunsItsStepsInOrderAndTimingFollowsTheRate)
     manager.Run();
     EXPECT_EQ(steps, (std::vector<std::string>{"wait", "begin", "input", "count", "present"}));
 
-    manager.SetTiming(30);
+    manager.SetTiming(ComputeFrameTiming(30));
     EXPECT_DOUBLE_EQ(manager.FrameStep, 2.0);
     EXPECT_EQ(manager.FadeSpeed, 20);
     EXPECT_NEAR(manager.FrameScale, 0.5, 1e-12);
-    manager.SetTiming(60);
+    manager.SetTiming(ComputeFrameTiming(60));
     EXPECT_EQ(manager.FadeSpeed, 10);
 }

@@ -1,4 +1,4 @@
-#include "game/ValueOperations.h"
+#include "data/ValueOperations.h"
 
 #include "platform/Cp932.h"
 

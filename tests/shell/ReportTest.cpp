@@ -1,9 +1,10 @@
-#include "shell/Report.h"
+#include "base/Report.h"
 
+#include "base/MessageBoxes.h"
+#include "base/TraceLog.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
-#include "shell/MessageBoxes.h"
-#include "shell/TraceLog.h"
+#include "shell/SystemInfo.h"
 #include "tests/support/RecordingMessageBoxes.h"
 #include "tests/support/TempGameFolder.h"
 

@@ -1,6 +1,7 @@
 #include "shell/StartupSettings.h"
-#include "shell/SystemIni.h"
+#include "data/SystemIni.h"
 
+#include "game/FrameTiming.h"
 #include "platform/CloseRequest.h"
 #include "tests/support/TempGameFolder.h"
 

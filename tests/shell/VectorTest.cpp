@@ -1,8 +1,8 @@
-#include "shell/Vector.h"
+#include "base/Vector.h"
 
+#include "base/Report.h"
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
-#include "shell/Report.h"
 #include "tests/support/TempGameFolder.h"
 
 #include <gtest/gtest.h>

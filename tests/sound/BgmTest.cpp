@@ -1,11 +1,11 @@
 #include "media/sound/Bgm.h"
-#include "media/sound/SmfWriter.h"
+#include "tools/demo-assets/SmfWriter.h"
 
+#include "base/Report.h"
 #include "platform/Cp932.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/MidiSynth.h"
 #include "platform/audio/OggEncoder.h"
-#include "shell/Report.h"
 #include "tests/support/RecordingMessageBoxes.h"
 #include "tests/support/TempGameFolder.h"
 

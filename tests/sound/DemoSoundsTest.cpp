@@ -1,4 +1,4 @@
-#include "media/sound/DemoSounds.h"
+#include "tools/demo-assets/DemoSounds.h"
 #include "media/sound/SmfConvert.h"
 
 #include "platform/audio/Mixer.h"

@@ -1,12 +1,12 @@
 // The whole path through a real SDL audio device: SDL's disk driver writes what the device
 // callback produced, so what a player would hear can be checked.
 #include "media/sound/Bgm.h"
-#include "media/sound/DemoSounds.h"
 #include "media/sound/SoundEffects.h"
+#include "tools/demo-assets/DemoSounds.h"
 
+#include "base/Report.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/MidiSynth.h"
-#include "shell/Report.h"
 #include "tests/support/TempGameFolder.h"
 
 #include <filesystem>

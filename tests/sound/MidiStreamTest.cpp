@@ -1,10 +1,10 @@
 #include "media/sound/MidiStream.h"
-#include "media/sound/SmfWriter.h"
+#include "tools/demo-assets/SmfWriter.h"
 
+#include "base/Report.h"
 #include "platform/Cp932.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/MidiSynth.h"
-#include "shell/Report.h"
 #include "tests/support/TempGameFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "media/sound/SmfConvert.h"
-#include "media/sound/SmfWriter.h"
+#include "tools/demo-assets/SmfWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "media/sound/SoundEffects.h"
 
+#include "base/Report.h"
 #include "platform/Cp932.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/MidiSynth.h"
 #include "platform/audio/WaveFile.h"
-#include "shell/Report.h"
 #include "tests/support/TempGameFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The battle's view of the stage: found through the scene manager's stage slot, both as the real
 // stage and as the fake the battle's tests use.
 #include "data/GameProgress.h"
+#include "game/SceneManager.h"
 #include "game/stage/StageScene.h"
-#include "shell/SceneManager.h"
 #include "tests/support/FakeBattleHost.h"
 
 #include <gtest/gtest.h>

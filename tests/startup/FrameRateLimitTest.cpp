@@ -1,4 +1,5 @@
 // The frame rates the player runs at and the timing they give.
+#include "game/FrameTiming.h"
 #include "shell/StartupSettings.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The main window's share of start-up and shut-down: the music rule of WM_USER+2, the device
 // restore of WM_USER+100, and the placement saved on close.
+#include "data/SystemIni.h"
 #include "shell/MusicRule.h"
-#include "shell/SystemIni.h"
 #include "shell/WinMain.h"
 #include "shell/WindowPlacement.h"
 #include "tests/support/ProcessFixtures.h"

@@ -1,8 +1,8 @@
 // "user_data\Window.dat" and "user_data\Boot.dat": their bytes, what a damaged file gives, and how a
 // stored placement is fitted to the screen.
+#include "base/Report.h"
 #include "platform/CloseRequest.h"
 #include "shell/BootSettings.h"
-#include "shell/Report.h"
 #include "shell/WindowPlacement.h"
 #include "tests/support/TempGameFolder.h"
 

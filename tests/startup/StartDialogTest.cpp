@@ -1,12 +1,12 @@
 // The start dialog: its rules as a table of inputs, the file it writes, and the modal run on the
 // dummy video driver driven by a dialog script.
+#include "base/Report.h"
 #include "platform/Cp932.h"
 #include "platform/WinConstants.h"
 #include "platform/dialog/ModalDialog.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/window/SdlWindow.h"
-#include "resources/StartDialog.h"
-#include "shell/Report.h"
+#include "shell/StartDialog.h"
 #include "tests/support/TempGameFolder.h"
 
 #include <gtest/gtest.h>

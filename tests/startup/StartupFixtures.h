@@ -1,19 +1,19 @@
 #pragma once
 // A small startable game folder written in the test's own temporary folder, the recorded boxes, and
 // start-up layers that count what was started and released and can be made to fail.
+#include "base/ProcessFlags.h"
+#include "base/Report.h"
 #include "data/Database.h"
 #include "data/Event.h"
 #include "data/FriendUnit.h"
+#include "data/SystemIni.h"
 #include "data/WorldMap.h"
+#include "game/SceneManager.h"
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
 #include "shell/InitGame.h"
 #include "shell/MainWindow.h"
-#include "shell/ProcessFlags.h"
-#include "shell/Report.h"
-#include "shell/SceneManager.h"
-#include "shell/SystemIni.h"
 #include "tests/support/RecordingMessageBoxes.h"
 #include "tests/support/TempGameFolder.h"
 

@@ -1,8 +1,8 @@
 // The test-play keys: what each of F1 to F8 changes in the game in play, and when the window
 // procedure applies them at all.
+#include "base/ProcessFlags.h"
+#include "game/SceneManager.h"
 #include "shell/MainWindow.h"
-#include "shell/ProcessFlags.h"
-#include "shell/SceneManager.h"
 #include "shell/TestPlayKeys.h"
 #include "tests/support/ProcessFixtures.h"
 #include "tests/support/SaveFixtures.h"

@@ -2,10 +2,10 @@
 // A game folder with the sheets texts and effects draw from (palette chart, window frame, icons,
 // a title picture) and the drawing layer started in one display mode, as start-up does it; the
 // three fonts on request. Frames go to a capture.
-#include "media/graphics/DemoSheets.h"
 #include "media/graphics/DisplayDevice.h"
 #include "platform/display/FrameSink.h"
 #include "tests/support/TempGameFolder.h"
+#include "tools/demo-assets/DemoSheets.h"
 
 #include <cstdint>
 #include <string>

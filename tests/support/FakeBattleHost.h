@@ -2,8 +2,8 @@
 // A stand-in for the stage that sends a battle: it sits in the scene manager's stage slot, hands
 // out the request and flags a test sets, and records which units the battle took off the map.
 #include "game/Scene.h"
+#include "game/SceneManager.h"
 #include "game/stage/BattleHost.h"
-#include "shell/SceneManager.h"
 
 #include <vector>
 

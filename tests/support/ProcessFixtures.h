@@ -2,13 +2,13 @@
 // The window thread of a test: the real window procedure on a hidden SDL window (dummy driver),
 // with every process flag and worker as at program start, and the scene manager driven by the
 // test's own scenes.
+#include "base/ProcessFlags.h"
 #include "game/Scene.h"
+#include "game/SceneManager.h"
 #include "platform/CloseRequest.h"
 #include "platform/WinConstants.h"
 #include "platform/window/WindowThread.h"
 #include "shell/MainWindow.h"
-#include "shell/ProcessFlags.h"
-#include "shell/SceneManager.h"
 #include "shell/Thread.h"
 #include "shell/WinMain.h"
 

@@ -1,6 +1,10 @@
 #include "tests/support/SceneRun.h"
 
+#include "base/ProcessFlags.h"
+#include "base/Report.h"
+#include "data/SystemIni.h"
 #include "game/SceneFactory.h"
+#include "game/SceneManager.h"
 #include "media/graphics/DeviceRecovery.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/Font.h"
@@ -14,10 +18,6 @@
 #include "platform/input/KeyTable.h"
 #include "shell/GraphicsStartup.h"
 #include "shell/InitGame.h"
-#include "shell/ProcessFlags.h"
-#include "shell/Report.h"
-#include "shell/SceneManager.h"
-#include "shell/SystemIni.h"
 #include "tests/support/DemoGameFolder.h"
 #include "tests/support/RecordingMessageBoxes.h"
 

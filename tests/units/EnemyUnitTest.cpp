@@ -1,6 +1,6 @@
 #include "tests/units/UnitFixture.h"
 
-#include "game/ValueOperations.h"
+#include "data/ValueOperations.h"
 #include "tests/support/RecordingMessageBoxes.h"
 
 #include "platform/CloseRequest.h"

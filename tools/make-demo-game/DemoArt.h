@@ -1,8 +1,8 @@
 #pragma once
 // The demo game's look: a designed palette and the pictures of the title (the night sky over the
 // fort, the title words, the menu words, the cursors and the window fill), all drawn by code.
-#include "media/graphics/DemoSheets.h"
 #include "platform/display/PixelFormat.h"
+#include "tools/demo-assets/DemoSheets.h"
 
 #include <array>
 #include <vector>

@@ -3,8 +3,8 @@
 // through the player's own record writers. Each kind of content has its own source with one
 // writer; main runs them in order inside the target folder. Writers of later content (units,
 // enemies, stages, events, world map, bitmaps, sounds) join the list in main.cpp.
+#include "base/Vector.h"
 #include "platform/Cp932.h"
-#include "shell/Vector.h"
 
 // The CP932 form of a UTF-8 text of these sources.
 inline const char* J(const char* utf8) { return platform::Sjis(utf8); }

@@ -1,14 +1,14 @@
 // The demo game's bitmap sheets, sound effects and music, all made by code.
-#include "tools/make-demo-game/DemoGame.h"
 #include "tools/make-demo-game/DemoArt.h"
+#include "tools/make-demo-game/DemoGame.h"
 
-#include "media/graphics/DemoSheets.h"
-#include "media/sound/DemoSounds.h"
 #include "media/sound/SoundEffects.h"
 #include "platform/AtomicFile.h"
 #include "platform/GamePath.h"
 #include "platform/fonts/FontFinder.h"
 #include "platform/fonts/GlyphCache.h"
+#include "tools/demo-assets/DemoSheets.h"
+#include "tools/demo-assets/DemoSounds.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -6,7 +6,7 @@
 
 #include "data/EventCommands.h"
 #include "data/StageMap.h"
-#include "game/ValueOperations.h"
+#include "data/ValueOperations.h"
 
 #include <string>
 #include <utility>

@@ -8,7 +8,7 @@
 #include "data/Event.h"
 #include "data/EventCommands.h"
 #include "data/FriendUnit.h"
-#include "game/ValueOperations.h"
+#include "data/ValueOperations.h"
 
 namespace demo {
 

@@ -8,7 +8,7 @@
 #include "data/Database.h"
 #include "data/EnemyUnit.h"
 #include "data/FriendUnit.h"
-#include "game/ValueOperations.h"
+#include "data/ValueOperations.h"
 
 #include "platform/GamePath.h"
 

@@ -1,0 +1,97 @@
+#include "base/Report.h"
+
+#include "base/MessageBoxes.h"
+#include "base/TraceLog.h"
+#include "platform/CloseRequest.h"
+#include "platform/GamePath.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+constexpr std::size_t kErrorBuffer = 1024;
+
+struct ReportState {
+    std::mutex pathLock;
+    std::string path;
+};
+
+ReportState& State()
+{
+    static ReportState state;
+    return state;
+}
+
+} // namespace
+
+std::string ReportPath()
+{
+    std::lock_guard guard(State().pathLock);
+    return State().path;
+}
+
+int ReportOpen(const char* path)
+{
+    if (path == nullptr || !ClearLogFile(path))
+        return 0;
+    std::lock_guard guard(State().pathLock);
+    State().path = path;
+    return 1;
+}
+
+int ReportLine(std::string_view text)
+{
+    return AppendLogLine(ReportPath(), text) ? 1 : 0;
+}
+
+int ReportPrintf(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string text = FormatBounded(kStrPrintfBuffer, format, arguments);
+    va_end(arguments);
+    return ReportLine(text);
+}
+
+namespace {
+
+// The error line: written to the report and the trace log, then shown when asked; nothing more
+// when the report cannot be written.
+int ReportErrorText(const std::string& text, bool showBox)
+{
+    if (!ReportLine(text))
+        return 0;
+    DebugLog(text.c_str());
+    if (showBox)
+        ErrorBox(text.c_str());
+    return 1;
+}
+
+} // namespace
+
+int ReportError(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string text = FormatBounded(kErrorBuffer, format, arguments);
+    va_end(arguments);
+    return ReportErrorText(text, false);
+}
+
+int ReportErrorBox(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string text = FormatBounded(kErrorBuffer, format, arguments);
+    va_end(arguments);
+    return ReportErrorText(text, true);
+}
+
+void DebugLogFatal(const char* text)
+{
+    DebugLog(text);
+    ReportLine(text);
+    ErrorBox(text);
+    platform::RequestClose();
+}

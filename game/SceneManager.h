@@ -1,0 +1,67 @@
+#pragma once
+// The frame driver: one call of Run is one frame on the game thread. The manager owns the five
+// scene objects (at most one runs), switches between them as the leaving scene asks, and carries the
+// timing values that scale the game's 60-frame counts to the configured frame rate.
+//
+// The scenes come from a factory by type, so the shell runs (and is tested) with any scenes; the
+// graphics and input layers plug into the frame through FrameHooks.
+#include "game/FrameTiming.h"
+#include "game/Scene.h"
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+struct FrameHooks {
+    std::function<void()> waitFrameTime; // DirectDraw pacing against the frame gate
+    std::function<void()> beginFrame;    // frame stopwatch and surface recovery
+    std::function<void()> pollInput;     // input device 0
+    std::function<void()> endFrame;      // frame-rate count and overlay
+    std::function<bool()> present;       // false: the device is lost
+};
+
+// Makes the scene of a type; nullptr when this build has no such scene. Allocation failure throws
+// std::bad_alloc.
+using SceneFactory = std::function<std::unique_ptr<Scene>(SceneType type)>;
+
+class SceneManager {
+public:
+    SceneManager() = default;
+    ~SceneManager() { DeleteScenes(); }
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
+    void Run();
+    void SwitchTo(int type);
+    void DeleteScenes();
+    // Shows the back buffer (game thread, or the event thread for the frames it draws). On a lost
+    // device the window thread restores it before the send returns.
+    void Present();
+    void WaitFrameTime();
+
+    void SetFactory(SceneFactory factory) { factory_ = std::move(factory); }
+    void SetFrameHooks(FrameHooks hooks) { hooks_ = std::move(hooks); }
+    // FrameScale, FrameStep and FadeSpeed of the frame rate start-up settled on.
+    void SetTiming(const FrameTiming& timing);
+
+    [[nodiscard]] Scene* SceneOf(int type) const;
+    [[nodiscard]] int SceneCount() const;
+
+    // Read by the window thread (music rule, debugging keys) while the game thread writes them.
+    std::atomic<int> current{0};
+    std::atomic<int> next{0};
+    std::atomic<int> previous{0};
+    std::atomic<int> keep{0};
+    double FrameScale = 0;
+    double FrameStep = 0;
+    int frameRate = 0;
+    int FadeSpeed = 0;
+
+private:
+    std::array<std::unique_ptr<Scene>, kSceneTypeCount> slots_;
+    SceneFactory factory_;
+    FrameHooks hooks_;
+};
+
+extern SceneManager gSceneManager;
