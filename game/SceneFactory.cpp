@@ -3,6 +3,7 @@
 #include "game/IntermissionStandIn.h"
 #include "game/TitleScene.h"
 #include "game/WorldMapScene.h"
+#include "game/battle/BattleScene.h"
 #include "game/stage/StageScene.h"
 #include "media/input/InputState.h"
 
@@ -17,6 +18,8 @@ std::unique_ptr<Scene> MakeScene(SceneType type)
         return std::make_unique<WorldMapScene>();
     case kSceneStage:
         return std::make_unique<StageScene>();
+    case kSceneBattle:
+        return std::make_unique<BattleScene>();
     default:
         return nullptr;
     }

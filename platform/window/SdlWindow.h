@@ -15,7 +15,16 @@ struct SDL_Window;
 
 namespace platform {
 
-class WindowPresenter;
+// What shows frames in the window: the window thread's pumps show the frame handed over since the
+// last pump, and the window releases it before it goes.
+class WindowFrames {
+public:
+    virtual ~WindowFrames() = default;
+    virtual void ShowPendingFrame() = 0;
+    // Makes the renderer now rather than at the first frame (before the window goes full screen).
+    virtual void PrepareRenderer() = 0;
+    virtual void Release() = 0;
+};
 
 // The input layer watches the raw events on the window thread to keep its key table.
 void SetRawEventObserver(std::function<void(const SDL_Event&)> observer);
@@ -51,7 +60,7 @@ public:
     // Shows or hides the mouse cursor over the window (the display count decides which).
     void ApplyCursorVisibility(bool visible);
     // The presenter whose handed-over frames each pump shows.
-    void SetPresenter(WindowPresenter* presenter) { presenter_ = presenter; }
+    void SetPresenter(WindowFrames* presenter) { presenter_ = presenter; }
 
     // NativeWindow
     void SetPosition(int x, int y) override;
@@ -76,7 +85,7 @@ private:
     std::atomic<bool> videoReady_{false};
     SDL_Window* window_ = nullptr;
     unsigned wakeEvent_ = 0;
-    WindowPresenter* presenter_ = nullptr;
+    WindowFrames* presenter_ = nullptr;
     bool fullScreen_ = false;
     struct Place {
         WindowPoint position;
