@@ -315,12 +315,11 @@ public:
         const LandRecord& now = LandTable[state_.land];
         for (BattleUnit& unit : state_.units)
             ApplyLandModifiers(unit, now, &previous);
+        // A land of that effect sets its limit; any other brings back the setting's.
         const int32_t limit = state_.roundLimit;
-        if (now.battleEffect == kLandEffectBattleTimePercent) {
-            state_.roundLimit = PercentRound(state_.params.roundLimit, now.battleEffectValue);
-            BuildTurnSchedule(state_, 0);
-        } else if (state_.roundLimit != state_.params.roundLimit) {
-            state_.roundLimit = state_.params.roundLimit;
+        const int32_t limitNow = RoundLimitOn(now, state_.params);
+        if (now.battleEffect == kLandEffectBattleTimePercent || limitNow != limit) {
+            state_.roundLimit = limitNow;
             BuildTurnSchedule(state_, 0);
         }
         outcome_.roundLimitChanged = limit != state_.roundLimit;
