@@ -19,7 +19,7 @@
 namespace {
 
 inline constexpr int kLands = 3;
-inline constexpr int kSkills = 8;  // rules also name ids outside the table
+inline constexpr int kSkills = 8; // rules also name ids outside the table
 inline constexpr int kItems = 4;
 inline constexpr int kAttributes = 3;
 inline constexpr int kMaxLevel = 12;
@@ -189,8 +189,10 @@ void CheckState(const BattleState& state, bool afterResults = false)
         for (const BattleStat& stat : unit.stats)
             Check(stat.current >= 0 && stat.current <= 999);
         const bool grown = afterResults && unit.side == 0 && unit.unit != nullptr;
-        const int maxHp = grown ? std::max(unit.stats[kStatHp].max, unit.unit->stats[kStatHp].base) : unit.stats[kStatHp].max;
-        const int maxSp = grown ? std::max(unit.stats[kStatSp].max, unit.unit->stats[kStatSp].base) : unit.stats[kStatSp].max;
+        const int maxHp =
+            grown ? std::max(unit.stats[kStatHp].max, unit.unit->stats[kStatHp].base) : unit.stats[kStatHp].max;
+        const int maxSp =
+            grown ? std::max(unit.stats[kStatSp].max, unit.unit->stats[kStatSp].base) : unit.stats[kStatSp].max;
         Check(unit.stats[kStatHp].current <= std::max(maxHp, 1));
         Check(unit.stats[kStatSp].current <= std::max(maxSp, 0));
         Check(unit.defeated >= 0 && unit.defeated <= 2);
