@@ -9,6 +9,8 @@
 #include "game/battle/BattleMath.h"
 #include "platform/Cp932.h"
 
+#include <algorithm>
+
 namespace {
 
 inline constexpr int kCriticalSound = 9; // SoundEffectId
@@ -193,7 +195,8 @@ public:
             BattleStat& hp = state_.units[unitIndex].stats[kStatHp];
             const int before = hp.current;
             hp.current = ClampTo(int64_t{hp.current} - amount, 1, std::max(hp.max, 1));
-            outcome_.popups[unitIndex] = {true, before - hp.current, kPopupDamage};
+            // The HP actually lost; a unit that came in with no HP is raised to 1 and loses none.
+            outcome_.popups[unitIndex] = {true, std::max(before - hp.current, 0), kPopupDamage};
         }
     }
 
