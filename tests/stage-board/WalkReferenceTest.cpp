@@ -428,15 +428,19 @@ TEST_F(WalkReferenceTest, PathCostsMatchTheRecursiveWalks)
 
 TEST_F(WalkReferenceTest, PlacementNearACellMatchesTheRecursiveWalk)
 {
-    for (int n = 0; n < kMaps; ++n) {
+    for (int n = 0; n < 2 * kMaps; ++n) {
         SCOPED_TRACE(testing::Message() << "map " << n);
         Unit& unit = MakeRandomStage();
-        // Sometimes the map is packed, so that only far cells or none are free.
-        if (Pick(0, 3) == 0)
+        // Often the map is packed but for a few cells (or none), so that the nearest free cells
+        // lie far away and several of them equally far.
+        if (Pick(0, 2) != 0) {
             for (int32_t y = 0; y < CurrentStage.height; ++y)
                 for (int32_t x = 0; x < CurrentStage.width; ++x)
-                    if (board_.UnitAt(x, y) == nullptr && Pick(0, 5) != 0)
+                    if (board_.UnitAt(x, y) == nullptr)
                         AddAlly(x, y);
+            for (int free = Pick(0, 4); free > 0; --free)
+                board_.RemoveUnitFromGrid(board_.UnitAt(Pick(0, CurrentStage.width - 1), Pick(0, CurrentStage.height - 1)));
+        }
         FriendUnit& placed = friends_.emplace_back(FixedFriend(kWalker, 1));
         placed.onMap = 1;
         const int32_t x = Pick(0, CurrentStage.width - 1);
