@@ -18,6 +18,9 @@ UnitMovement MovementOf(const Unit* unit)
 
 void BoardScratch::ReadTerrain(int32_t boardWidth, int32_t boardHeight)
 {
+    if (terrainHeld && width == boardWidth && height == boardHeight)
+        return;
+    originFieldValid = false;
     width = boardWidth;
     height = boardHeight;
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);

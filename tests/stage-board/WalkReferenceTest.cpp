@@ -296,8 +296,9 @@ private:
 
 class WalkReferenceTest : public BoardTest {
 protected:
-    // A random map of 1 x 1 to 8 x 8 with units; returns the unit the walks are computed for.
-    Unit& MakeRandomStage()
+    // A random map of 1 x 1 to 8 x 8 with units; returns the unit the walks are computed for, an
+    // enemy when asked for one.
+    Unit& MakeRandomStage(bool enemy = false)
     {
         const int32_t width = Pick(1, 8);
         const int32_t height = Pick(1, 8);
@@ -335,8 +336,8 @@ protected:
         int32_t x = Pick(0, width - 1);
         int32_t y = Pick(0, height - 1);
         board_.RemoveUnitFromGrid(board_.UnitAt(x, y));
-        Unit& unit = Pick(0, 1) == 0 ? static_cast<Unit&>(AddAlly(x, y, Pick(kWalker, kFlier)))
-                                     : static_cast<Unit&>(AddEnemy(x, y, Pick(kWalker, kFlier)));
+        Unit& unit = !enemy && Pick(0, 1) == 0 ? static_cast<Unit&>(AddAlly(x, y, Pick(kWalker, kFlier)))
+                                               : static_cast<Unit&>(AddEnemy(x, y, Pick(kWalker, kFlier)));
         return unit;
     }
 
@@ -454,6 +455,69 @@ TEST_F(WalkReferenceTest, PlacementNearACellMatchesTheRecursiveWalk)
             EXPECT_EQ(board_.UnitAt(expected->x, expected->y), &placed);
         }
     }
+}
+
+// The nearest-target planner asks for many path costs in one plan; its choice of target and of
+// the cell to move to must be what the rules give with the literal walks.
+TEST_F(WalkReferenceTest, NearestTargetPlansMatchTheRecursiveWalks)
+{
+    int fights = 0;
+    for (int n = 0; n < kMaps; ++n) {
+        SCOPED_TRACE(testing::Message() << "map " << n);
+        EnemyUnit& enemy = static_cast<EnemyUnit&>(MakeRandomStage(true));
+        AIActionEntry entry;
+        entry.range = Pick(0, 2);
+        entry.behaviour = Pick(kBehaviourWait, kBehaviourFight);
+        enemy.aiActions.assign({entry});
+        board_.ComputeMoveRange(&enemy, enemy.x, enemy.y);
+        board_.ComputeThreatRange(&enemy, enemy.x, enemy.y);
+        board_.ComputeAttackRange(enemy.x, enemy.y, true);
+
+        ReferenceWalks reference(board_, enemy);
+        const Unit* best = nullptr;
+        int64_t bestScore = -100000;
+        MapPoint bestMeet{-1, -1};
+        for (const FriendUnit* ally : board_.allies) {
+            if (!board_.IsUnitActive(ally))
+                continue;
+            if ((entry.range == 1 && board_.threatGrid.At(ally->x, ally->y) == 0) ||
+                (entry.range == 2 && board_.attackGrid.At(ally->x, ally->y) == 0))
+                continue;
+            const ReferenceWalks::Path path = reference.PathCost(enemy.x, enemy.y, ally->x, ally->y);
+            if (path.noMeetingCell || path.cost == -1)
+                continue;
+            if (999999 - path.cost > bestScore) {
+                bestScore = 999999 - path.cost;
+                best = ally;
+                bestMeet = path.meet;
+            }
+        }
+        const MapPoint start{-7, -7};
+        enemy.aiDestinationX = start.x;
+        enemy.aiDestinationY = start.y;
+        MapPoint expected{enemy.x, enemy.y};
+        const Unit* target = nullptr;
+        if (best != nullptr) {
+            MapPoint destination{best->x, best->y};
+            if (GameSystem.aiRouteOption == 0 && !(bestMeet.x == -1 && bestMeet.y == -1))
+                destination = bestMeet;
+            const std::vector<int64_t> move = reference.MoveRange(enemy.x, enemy.y);
+            const std::vector<int64_t> distance = reference.Distance(destination.x, destination.y);
+            expected = reference.ChooseMoveCell(move, distance, enemy.x, enemy.y, destination.x, destination.y, start);
+            const BoardGrid& reach = entry.range == 2 ? board_.attackGrid : board_.threatGrid;
+            if (entry.behaviour == kBehaviourFight && reach.At(best->x, best->y) != 0)
+                target = best;
+            else if (entry.behaviour == kBehaviourFight)
+                expected = MapPoint{enemy.x, enemy.y};
+        }
+        const EnemyPlan plan = board_.PlanEnemyAction(&enemy);
+        EXPECT_EQ(plan.target, target);
+        EXPECT_EQ((MapPoint{enemy.aiDestinationX, enemy.aiDestinationY}), expected);
+        fights += target != nullptr ? 1 : 0;
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(fights, 50);
 }
 
 } // namespace
