@@ -109,15 +109,14 @@ public:
     void Reset() override { Init(); }
     void Init();
     void Regenerate() override;
-    // Right half of the class's map cell; the second sheet once acted (flag is not used). Nothing
-    // when defeated.
-    void DrawMapSprite(gfx::SD* canvas, int left, int top, int flag) const override;
     // The unit's checks, and the skill ids of its rules against the skill table.
     void Validate();
     [[nodiscard]] int HasUsableMagicAttack() const;
 
     Vector<AIActionEntry> aiActions;
     Vector<BattleCommandRule> battleCommands;
+    // The stage placement it was made from (run time only; -1 for a template).
+    int32_t placementIndex = -1;
 };
 
 // Reads the count and the templates of an open "Enemy.dat"; false when the file is damaged or

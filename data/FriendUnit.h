@@ -13,9 +13,6 @@ public:
     bool Load(DataFile& file) override;
     bool Save(DataFile& file) override;
     void Reset() override;
-    // Left half of the class's map cell; the second sheet once on the map (flag set) or once
-    // acted (flag 0). Nothing when defeated.
-    void DrawMapSprite(gfx::SD* canvas, int left, int top, int flag) const override;
 
     // 0 for an empty slot (class 0); release also 0 with the no-release flag.
     [[nodiscard]] int HirePrice() const;

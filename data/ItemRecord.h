@@ -5,11 +5,6 @@
 #include <cstdint>
 #include <string>
 
-namespace gfx {
-struct SD;
-class Font;
-} // namespace gfx
-
 enum ItemKind : int32_t {
     kItemMedicine = 0,   // "薬"
     kItemWeapon = 1,     // "装備-武器"
@@ -30,15 +25,6 @@ public:
     [[nodiscard]] int32_t SellPrice() const;
     // 1 when the effect lands on side 1.
     [[nodiscard]] static int TestSide(int side) { return side == 1 ? 1 : 0; }
-
-    // Drawing draws nothing for item 0 (data/CatalogueDrawing.cpp).
-    // The kind's icon, the name at x + 16 in font 0, and at x + 160 the price (priceMode 1) or the
-    // sell price (priceMode 2).
-    void DrawRow(gfx::SD* canvas, int x, int y, int priceMode) const;
-    // The row without price in a window one cell wider than the name.
-    void DrawNameWindow(gfx::SD* canvas, int x, int y) const;
-    // The description in a window 608 x 16.
-    void DrawDescription(gfx::SD* canvas, int x, int y) const;
 
     int32_t unused0 = 0;
     int32_t id = 0;

@@ -6,18 +6,11 @@
 
 #include <cstdint>
 
-namespace gfx {
-struct SD;
-}
-
 class SkillSlot : public DataRecord {
 public:
     SkillSlot() { RegisterFields(CurrentDataVersion); }
     explicit SkillSlot(int32_t skill) : skillId(skill) { RegisterFields(CurrentDataVersion); }
     void RegisterFields(int32_t version) override;
-
-    // The skill's description line.
-    void DrawDescription(gfx::SD* canvas, int x, int y) const;
 
     int32_t skillId = 0; // 0 = no skill
 };
@@ -31,12 +24,6 @@ public:
     // An item is there: an id and a count above 0. (A slot (5, 0) holds nothing, yet is not empty.)
     [[nodiscard]] bool HasItem() const { return itemId != 0 && count > 0; }
     [[nodiscard]] bool IsEmpty() const { return itemId == 0 && count == 0; }
-
-    // Nothing for item 0; else the item's row with priceMode and, with showCount, the count at
-    // x + 160 (no price column) or x + 288.
-    void DrawRow(gfx::SD* canvas, int x, int y, int showCount, int priceMode) const;
-    // The item's description line.
-    void DrawDescription(gfx::SD* canvas, int x, int y) const;
 
     int32_t itemId = 0; // 0 = no item
     int32_t count = 0;
@@ -63,9 +50,3 @@ int AddCount(ItemSlotList& list, int32_t itemId, int32_t delta);
 void FilterByKind(ItemSlotList& destination, const ItemSlotList& source, int32_t kind, int addEmpty);
 
 } // namespace ItemList
-
-// The list window: a title row (title, or "    もちもの" when null) and rows slots from first on,
-// 160 wide plus 128 for a price column and 48 for a count column. Slots of item 0 show
-// emptyText when given.
-void DrawItemSlotList(gfx::SD* canvas, int x, int y, const ItemSlotList& list, int first, int rows, int showCount,
-                      int priceMode, const char* title, const char* emptyText);

@@ -5,10 +5,6 @@
 #include <cstdint>
 #include <string>
 
-namespace gfx {
-struct SD;
-}
-
 // What a terrain does to a battle fought on it.
 enum LandEffect : int32_t {
     kLandEffectNone = 0,           // "なし"
@@ -26,9 +22,6 @@ public:
     void Reset();
     // A movement cost below 1 becomes 1.
     void Validate();
-    // The terrain information box sized to its text: with withMoveLine first the name and the move
-    // cost (or impassable), then the description. Nothing when the text is empty.
-    void DrawInfo(gfx::SD* canvas, int x, int y, int withMoveLine) const;
 
     int32_t id = 0;
     int32_t moveCost = 1;

@@ -12,10 +12,6 @@
 #include <cstdint>
 #include <string>
 
-namespace gfx {
-struct SD;
-}
-
 inline constexpr int kSaveSlotCount = 99;
 
 // The summary a slot list shows (never written to a file).
@@ -24,8 +20,6 @@ public:
     SaveSlotInfo() { RegisterFields(CurrentDataVersion); }
     void RegisterFields(int32_t version) override;
     void Set(const GameProgress& progress);
-    // "%dS %dP" (money, scout points) in font 0 for a used slot; nothing for an unused one.
-    void Draw(gfx::SD* canvas, int x, int y) const;
 
     int32_t usedFlag = 0;
     int32_t money = 0;

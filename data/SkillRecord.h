@@ -5,11 +5,6 @@
 #include <cstdint>
 #include <string>
 
-namespace gfx {
-struct SD;
-class Font;
-} // namespace gfx
-
 enum SkillKind : int32_t {
     kSkillWeaponAttack = 0, // "武器攻撃"
     kSkillMagicAttack = 1,  // "魔法攻撃"
@@ -38,14 +33,6 @@ public:
     void Validate();
     // Where the effect lands for a user on side: 1/0 for self and opponent, 2 time, 3 terrain.
     [[nodiscard]] int TestSide(int side) const;
-
-    // Drawing draws nothing for skill 0 (data/CatalogueDrawing.cpp).
-    // The kind's icon, the name at x + 16 and, with showCost, the SP cost at x + 160, in font.
-    void DrawRow(gfx::SD* canvas, int x, int y, gfx::Font* font, int showCost) const;
-    // The row without cost, in font 0, in a window one cell wider than the name.
-    void DrawNameWindow(gfx::SD* canvas, int x, int y) const;
-    // The description in a window 608 x 16.
-    void DrawDescription(gfx::SD* canvas, int x, int y) const;
 
     int32_t unused0 = 0;
     int32_t id = 0;

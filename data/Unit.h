@@ -8,10 +8,6 @@
 #include <cstdint>
 #include <string>
 
-namespace gfx {
-struct SD;
-}
-
 enum StatKind : int {
     kStatHp = 0,
     kStatSp = 1,
@@ -70,8 +66,6 @@ public:
     virtual void Reset();
     // A fresh unit of its class and level, grown from its own values and lists.
     virtual void Regenerate();
-    // The 32 x 32 figure on the stage map at (left, top); each kind draws its own, a Unit nothing.
-    virtual void DrawMapSprite(gfx::SD* canvas, int left, int top, int flag) const;
 
     // Fits the unit to the loaded database (class, level, gain lists, equipment, skill ids).
     void Validate();
@@ -103,16 +97,6 @@ public:
     int Unequip(int slot);
     void UnequipAll();
     [[nodiscard]] int GetWeaponHit() const;
-
-    // Drawing (data/UnitDrawing.cpp); nothing of the unit is drawn for an empty slot (class 0).
-    // The class's 48 x 48 face from the character sheet.
-    void DrawFace(gfx::SD* canvas, int left, int top) const;
-    // The 608 x 160 status window: face, name, class, level, EX, move, stats (with showBase the
-    // bases of stats 2 to 8 beside them), equipment, and the description below it.
-    void DrawStatusWindow(gfx::SD* canvas, int left, int top, int showBase) const;
-    // A window of count skill rows from slot first, under an SP line; a skill costing more than
-    // the SP left is grey.
-    void DrawSkillList(gfx::SD* canvas, int left, int top, int first, int count) const;
 
     int32_t id = 0;
     std::string name;

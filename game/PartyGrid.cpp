@@ -4,6 +4,7 @@
 #include "data/GameProgress.h"
 #include "data/SystemData.h"
 #include "game/MenuWindows.h"
+#include "game/views/UnitViews.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/Font.h"
 #include "media/graphics/ResourceTables.h"
@@ -44,7 +45,7 @@ void DrawPartyGrid(gfx::SD* canvas, int x, int y, int flag)
         const FriendUnit& unit = PartyList[i];
         if (unit.classId == 0)
             continue;
-        unit.DrawMapSprite(canvas, x + kPartyGridCell * (i % kPartyGridColumns),
+        DrawMapSprite(unit, canvas, x + kPartyGridCell * (i % kPartyGridColumns),
                            y + kPartyGridCell * (i / kPartyGridColumns), flag);
     }
     gfx::DDBltBatchEnd();

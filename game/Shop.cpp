@@ -4,6 +4,8 @@
 #include "data/GameProgress.h"
 #include "data/ItemRecord.h"
 #include "game/MenuWindows.h"
+#include "game/views/CatalogueViews.h"
+#include "game/views/ItemSlotViews.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/Font.h"
@@ -242,7 +244,7 @@ void Shop::DrawList(bool buying) const
 void Shop::DrawInfo() const
 {
     if (selected != nullptr)
-        selected->DrawDescription(&gfx::BackBuffer, 16, 100 + 16 * listRows);
+        DrawDescription(*selected, &gfx::BackBuffer, 16, 100 + 16 * listRows);
     gfx::Font::PrintfFrame(&gfx::Fonts[0], &gfx::BackBuffer, kInfoX, 120 + 16 * listRows, 0, 0, "%dS",
                            CurrentProgress.money);
     const int held = selected != nullptr ? CurrentProgress.GetItemCount(selected->itemId) : 0;

@@ -5,6 +5,7 @@
 #include "data/StageMap.h"
 #include "data/ValueOperations.h"
 #include "data/WorldMap.h"
+#include "game/MapCursor.h"
 #include "game/MenuWindows.h"
 #include "game/PartyGrid.h"
 #include "game/SceneManager.h"
@@ -146,7 +147,7 @@ void WorldMapScene::Start()
 
 void WorldMapScene::FindPointAndEntry()
 {
-    currentPoint_ = GameWorldMap.FindPointAtCursor(MenuCursorStack);
+    currentPoint_ = FindPointAtCursor(GameWorldMap, MenuCursorStack);
     activeEntry_ = ActiveStage(currentPoint_);
 }
 

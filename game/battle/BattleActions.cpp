@@ -422,7 +422,7 @@ BattleOutcome ExecuteAction(BattleState& state)
         state.hitResult = PreviewAction(state);
         outcome.dispatched = true;
         const bool hit = run.Skill(*skill);
-        if (hit || state.params.failedSkillFree != 1) {
+        if (hit || state.params.failedSkillFree == 0) {
             BattleStat& sp = state.units[state.hitResult.actor].stats[kStatSp];
             const int before = sp.current;
             sp.current = ClampTo(int64_t{sp.current} - skill->spCost, 0, std::max(sp.max, 0));

@@ -138,6 +138,8 @@ struct BattleState {
     int32_t roundLimit = 27;
     int32_t playerTurn = 0; // 1 while the friendly unit acts
     int32_t firstActed = 0; // 1 in a round where the first side has just taken its turn
+    int32_t furthestRound = 0; // the latest round the battle has reached (time skills move back)
+    int32_t stalledTurns = 0;  // turns handed out since the battle last passed furthestRound
     int32_t land = 0;       // index into LandTable
     BattleAction action;    // the current action
     HitResult hitResult;    // its preview, renewed by ExecuteAction
@@ -160,7 +162,10 @@ inline constexpr int kAutomaticCommand = 4;
 
 // Timeline.
 // 0 a round advanced and nobody acts yet, 1 the friendly unit's turn, 2 the enemy's, 3 the round
-// limit is reached. Advances at most one round.
+// limit is reached. Advances at most one round. A battle whose time skills keep turning time back
+// would never reach its limit: once kStalledTurnLimit turns have been handed out without the
+// round passing the latest round reached, the round jumps to the limit and the battle ends.
+inline constexpr int kStalledTurnLimit = 1000;
 [[nodiscard]] int NextTurn(BattleState& state);
 // Hands out a turn in the current round without advancing: 1, 2 or 0.
 int TakeTurnEntry(BattleState& state);

@@ -59,10 +59,24 @@ void TakeTurn(BattleState& state, BattleUnit& unit)
 
 } // namespace
 
-int NextTurn(BattleState& state)
+namespace {
+
+// Counts a turn handed out; false once too many came without time moving on.
+bool CountTurn(BattleState& state)
 {
-    if (state.round >= state.roundLimit)
-        return 3;
+    if (state.round > state.furthestRound) {
+        state.furthestRound = state.round;
+        state.stalledTurns = 0;
+    }
+    ++state.stalledTurns;
+    if (state.stalledTurns <= kStalledTurnLimit)
+        return true;
+    state.round = state.roundLimit;
+    return false;
+}
+
+int AdvanceRound(BattleState& state)
+{
     if (const int taken = TakeTurnEntry(state); taken != 0)
         return taken;
     const Rates rates = GaugeRates(state);
@@ -76,6 +90,18 @@ int NextTurn(BattleState& state)
     if (!secondWaits)
         second.gauge = AddToGauge(second.gauge, rates.second);
     return TakeTurnEntry(state);
+}
+
+} // namespace
+
+int NextTurn(BattleState& state)
+{
+    if (state.round >= state.roundLimit)
+        return 3;
+    const int result = AdvanceRound(state);
+    if ((result == 1 || result == 2) && !CountTurn(state))
+        return 3;
+    return result;
 }
 
 int TakeTurnEntry(BattleState& state)

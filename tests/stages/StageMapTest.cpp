@@ -2,6 +2,7 @@
 #include "data/EventCommands.h"
 #include "data/FriendUnit.h"
 #include "data/StageMap.h"
+#include "game/MapCursor.h"
 #include "media/input/MenuCursor.h"
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"

@@ -1,5 +1,6 @@
 // World-map records: the grid rule, the defaults, clamping after a load and grids that do not fit.
 #include "data/WorldMap.h"
+#include "game/MapCursor.h"
 #include "media/input/MenuCursor.h"
 #include "platform/Cp932.h"
 #include "tests/data/RecordBytes.h"
@@ -175,7 +176,7 @@ TEST_F(WorldMapFile, FindPointAtGivesTheFirstOfTwoOnOneCell)
     EXPECT_EQ(map.FindPointAt(5, 4), nullptr);
     MenuCursor cursor;
     cursor.PushAt(4, 4);
-    EXPECT_EQ(map.FindPointAtCursor(cursor), map.FindPointAt(4, 4));
+    EXPECT_EQ(FindPointAtCursor(map, cursor), map.FindPointAt(4, 4));
 }
 
 TEST_F(WorldMapFile, GridThatDoesNotFitTogetherFailsToLoad)

@@ -1,7 +1,7 @@
-// Item and skill slots as the menus, the shop and the battle draw them, and the item list window.
-#include "data/ItemSlot.h"
+#include "game/views/ItemSlotViews.h"
 
 #include "data/Database.h"
+#include "game/views/CatalogueViews.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/Font.h"
 #include "platform/Cp932.h"
@@ -11,23 +11,23 @@ constexpr int kRowHeight = 16;
 constexpr std::uint32_t kLineColour = 189;
 } // namespace
 
-void SkillSlot::DrawDescription(gfx::SD* canvas, int x, int y) const
+void DrawDescription(const SkillSlot& slot, gfx::SD* canvas, int x, int y)
 {
-    SkillTable[skillId].DrawDescription(canvas, x, y);
+    DrawDescription(SkillTable[slot.skillId], canvas, x, y);
 }
 
-void ItemSlot::DrawRow(gfx::SD* canvas, int x, int y, int showCount, int priceMode) const
+void DrawRow(const ItemSlot& slot, gfx::SD* canvas, int x, int y, int showCount, int priceMode)
 {
-    if (itemId == 0)
+    if (slot.itemId == 0)
         return;
-    ItemTable[itemId].DrawRow(canvas, x, y, priceMode);
+    DrawRow(ItemTable[slot.itemId], canvas, x, y, priceMode);
     if (showCount != 0)
-        gfx::Font::Printf(&gfx::Fonts[0], canvas, x + (priceMode == 0 ? 160 : 288), y, "%2d", count);
+        gfx::Font::Printf(&gfx::Fonts[0], canvas, x + (priceMode == 0 ? 160 : 288), y, "%2d", slot.count);
 }
 
-void ItemSlot::DrawDescription(gfx::SD* canvas, int x, int y) const
+void DrawDescription(const ItemSlot& slot, gfx::SD* canvas, int x, int y)
 {
-    ItemTable[itemId].DrawDescription(canvas, x, y);
+    DrawDescription(ItemTable[slot.itemId], canvas, x, y);
 }
 
 void DrawItemSlotList(gfx::SD* canvas, int x, int y, const ItemSlotList& list, int first, int rows, int showCount,
@@ -41,7 +41,7 @@ void DrawItemSlotList(gfx::SD* canvas, int x, int y, const ItemSlotList& list, i
         const ItemSlot& slot = list[first + i];
         const int rowY = y + kRowHeight + kRowHeight * i;
         if (slot.itemId != 0)
-            slot.DrawRow(canvas, x + 16, rowY, showCount, priceMode);
+            DrawRow(slot, canvas, x + 16, rowY, showCount, priceMode);
         else if (emptyText != nullptr)
             gfx::Font::Printf(&gfx::Fonts[0], canvas, x, rowY, " %s", emptyText);
     }

@@ -1,4 +1,4 @@
-#include "game/SaveSlotListView.h"
+#include "game/views/SaveSlotViews.h"
 
 #include "media/graphics/Blit.h"
 #include "media/graphics/Font.h"
@@ -10,10 +10,10 @@ constexpr int kRowHeight = 16;
 constexpr std::uint32_t kLineColour = 189;
 } // namespace
 
-void SaveSlotInfo::Draw(gfx::SD* canvas, int x, int y) const
+void DrawSaveSlot(const SaveSlotInfo& slot, gfx::SD* canvas, int x, int y)
 {
-    if (usedFlag != 0)
-        gfx::Font::Printf(&gfx::Fonts[0], canvas, x, y, "%dS %dP", money, scoutPoints);
+    if (slot.usedFlag != 0)
+        gfx::Font::Printf(&gfx::Fonts[0], canvas, x, y, "%dS %dP", slot.money, slot.scoutPoints);
 }
 
 void DrawSaveSlotList(gfx::SD* canvas, int x, int y, const Vector<SaveSlotInfo>& slots, int first, int count)
@@ -28,6 +28,6 @@ void DrawSaveSlotList(gfx::SD* canvas, int x, int y, const Vector<SaveSlotInfo>&
         if (i + 1 < count)
             gfx::DDBoxFill(canvas, x, rowY + kRowHeight - 1, kListWidth, 1, kLineColour);
         gfx::Font::Printf(&gfx::Fonts[0], canvas, x + 16, rowY, "%d", first + i + 1);
-        slots[first + i].Draw(canvas, x + 64, rowY);
+        DrawSaveSlot(slots[first + i], canvas, x + 64, rowY);
     }
 }

@@ -5,6 +5,8 @@
 
 #include "data/Database.h"
 #include "data/ItemSlot.h"
+#include "game/views/CatalogueViews.h"
+#include "game/views/ItemSlotViews.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/Font.h"
 #include "media/graphics/ResourceTables.h"
@@ -99,21 +101,21 @@ TEST_P(CatalogueDrawingTest, RowsAreTheKeyedIconTheNameAndTheNumberColumn)
         int iconColumn;
     };
     const Case cases[] = {
-        {"item without price", [] { ItemTable[1].DrawRow(&BackBuffer, 40, 60, 0); },
+        {"item without price", [] { DrawRow(ItemTable[1], &BackBuffer, 40, 60, 0); },
          [] { Icon(40, 60, 4); Text(56, 60, Sjis("やくそう")); }, 4},
-        {"item with price", [] { ItemTable[1].DrawRow(&BackBuffer, 40, 60, 1); },
+        {"item with price", [] { DrawRow(ItemTable[1], &BackBuffer, 40, 60, 1); },
          [] { Icon(40, 60, 4); Text(56, 60, Sjis("やくそう")); Text(200, 60, "   105S"); }, 4},
-        {"item with sell price", [] { ItemTable[1].DrawRow(&BackBuffer, 40, 60, 2); },
+        {"item with sell price", [] { DrawRow(ItemTable[1], &BackBuffer, 40, 60, 2); },
          [] { Icon(40, 60, 4); Text(56, 60, Sjis("やくそう")); Text(200, 60, "    53S"); }, 4},
-        {"skill with cost in font 1", [] { SkillTable[1].DrawRow(&BackBuffer, 40, 60, &Fonts[1], 1); },
+        {"skill with cost in font 1", [] { DrawRow(SkillTable[1], &BackBuffer, 40, 60, &Fonts[1], 1); },
          [] { Icon(40, 60, 9); Text(56, 60, Sjis("ファイア"), 1); Text(200, 60, " 7", 1); }, 9},
-        {"skill without cost", [] { SkillTable[1].DrawRow(&BackBuffer, 40, 60, &Fonts[0], 0); },
+        {"skill without cost", [] { DrawRow(SkillTable[1], &BackBuffer, 40, 60, &Fonts[0], 0); },
          [] { Icon(40, 60, 9); Text(56, 60, Sjis("ファイア")); }, 9},
-        {"slot with count", [] { ItemSlot(2, 3).DrawRow(&BackBuffer, 40, 60, 1, 0); },
+        {"slot with count", [] { DrawRow(ItemSlot(2, 3), &BackBuffer, 40, 60, 1, 0); },
          [] { Icon(40, 60, 7); Text(56, 60, "Iron Sword"); Text(200, 60, " 3"); }, 7},
-        {"slot with count and sell price", [] { ItemSlot(2, 12).DrawRow(&BackBuffer, 40, 60, 1, 2); },
+        {"slot with count and sell price", [] { DrawRow(ItemSlot(2, 12), &BackBuffer, 40, 60, 1, 2); },
          [] { Icon(40, 60, 7); Text(56, 60, "Iron Sword"); Text(200, 60, "   600S"); Text(328, 60, "12"); }, 7},
-        {"slot without count", [] { ItemSlot(2, 12).DrawRow(&BackBuffer, 40, 60, 0, 1); },
+        {"slot without count", [] { DrawRow(ItemSlot(2, 12), &BackBuffer, 40, 60, 0, 1); },
          [] { Icon(40, 60, 7); Text(56, 60, "Iron Sword"); Text(200, 60, "  1200S"); }, 7},
     };
     const platform::XrgbFrame background = Shown([] {});
@@ -136,16 +138,16 @@ TEST_P(CatalogueDrawingTest, NothingIsDrawnForIdZero)
     LandRecord land;
     land.name = Sjis("そうげん");
     const std::function<void()> draws[] = {
-        [] { ItemTable[0].DrawRow(&BackBuffer, 40, 60, 1); },
-        [] { SkillTable[0].DrawRow(&BackBuffer, 40, 60, &Fonts[0], 1); },
-        [] { ItemTable[0].DrawNameWindow(&BackBuffer, 40, 60); },
-        [] { SkillTable[0].DrawNameWindow(&BackBuffer, 40, 60); },
-        [] { ItemTable[0].DrawDescription(&BackBuffer, 40, 60); },
-        [] { SkillTable[0].DrawDescription(&BackBuffer, 40, 60); },
-        [] { ItemSlot(0, 5).DrawRow(&BackBuffer, 40, 60, 1, 1); },
-        [] { ItemSlot().DrawDescription(&BackBuffer, 40, 60); },
-        [] { SkillSlot().DrawDescription(&BackBuffer, 40, 60); },
-        [&land] { land.DrawInfo(&BackBuffer, 40, 60, 0); },
+        [] { DrawRow(ItemTable[0], &BackBuffer, 40, 60, 1); },
+        [] { DrawRow(SkillTable[0], &BackBuffer, 40, 60, &Fonts[0], 1); },
+        [] { DrawNameWindow(ItemTable[0], &BackBuffer, 40, 60); },
+        [] { DrawNameWindow(SkillTable[0], &BackBuffer, 40, 60); },
+        [] { DrawDescription(ItemTable[0], &BackBuffer, 40, 60); },
+        [] { DrawDescription(SkillTable[0], &BackBuffer, 40, 60); },
+        [] { DrawRow(ItemSlot(0, 5), &BackBuffer, 40, 60, 1, 1); },
+        [] { DrawDescription(ItemSlot(), &BackBuffer, 40, 60); },
+        [] { DrawDescription(SkillSlot(), &BackBuffer, 40, 60); },
+        [&land] { DrawInfo(land, &BackBuffer, 40, 60, 0); },
     };
     const platform::XrgbFrame background = Shown([] {});
     for (std::size_t i = 0; i < std::size(draws); ++i)
@@ -162,10 +164,10 @@ TEST_P(CatalogueDrawingTest, NameWindowIsOneCellWiderThanTheShiftJisCharacters)
     const std::uint32_t line = Filled(189);
     for (const Case& c : cases) {
         ItemTable[1].name = Sjis(c.utf8);
-        const platform::XrgbFrame seen = Shown([] { ItemTable[1].DrawNameWindow(&BackBuffer, 100, 200); });
+        const platform::XrgbFrame seen = Shown([] { DrawNameWindow(ItemTable[1], &BackBuffer, 100, 200); });
         const platform::XrgbFrame expected = Shown([&c] {
             Fonts[0].DrawFrame(&BackBuffer, 100, 200, c.width, 16);
-            ItemTable[1].DrawRow(&BackBuffer, 100, 200, 0);
+            DrawRow(ItemTable[1], &BackBuffer, 100, 200, 0);
         });
         EXPECT_EQ(seen.pixels, expected.pixels) << c.utf8;
         EXPECT_EQ(Rgb(seen, 100 + c.width, 208), line) << c.utf8;
@@ -173,7 +175,7 @@ TEST_P(CatalogueDrawingTest, NameWindowIsOneCellWiderThanTheShiftJisCharacters)
         EXPECT_EQ(Rgb(seen, 108, 216), line) << c.utf8;
     }
     SkillTable[1].spCost = 99;
-    EXPECT_EQ(Shown([] { SkillTable[1].DrawNameWindow(&BackBuffer, 100, 200); }).pixels, Shown([] {
+    EXPECT_EQ(Shown([] { DrawNameWindow(SkillTable[1], &BackBuffer, 100, 200); }).pixels, Shown([] {
                   Fonts[0].DrawFrame(&BackBuffer, 100, 200, 80, 16);
                   Icon(100, 200, 9);
                   Text(116, 200, Sjis("ファイア"));
@@ -190,11 +192,11 @@ TEST_P(CatalogueDrawingTest, DescriptionLineIsAWindow608Wide)
     };
     const std::string item = Sjis("HPを 30 かいふくする");
     const std::string skill = Sjis("ほのおで こうげき");
-    const platform::XrgbFrame seen = Shown([] { ItemSlot(1, 2).DrawDescription(&BackBuffer, 16, 300); });
+    const platform::XrgbFrame seen = Shown([] { DrawDescription(ItemSlot(1, 2), &BackBuffer, 16, 300); });
     EXPECT_EQ(seen.pixels, Shown(expected(item.c_str())).pixels);
     EXPECT_EQ(Rgb(seen, 16 + 608, 308), Filled(189));
     EXPECT_EQ(Rgb(seen, 16 + 609, 308), Filled(kBackground));
-    EXPECT_EQ(Shown([] { SkillSlot(1).DrawDescription(&BackBuffer, 16, 300); }).pixels,
+    EXPECT_EQ(Shown([] { DrawDescription(SkillSlot(1), &BackBuffer, 16, 300); }).pixels,
               Shown(expected(skill.c_str())).pixels);
 }
 
@@ -217,7 +219,7 @@ TEST_P(CatalogueDrawingTest, TerrainInfoIsAFramedTextOfTheMoveLineAndTheDescript
         land.impassable = c.impassable;
         land.description = Sjis(c.description);
         const std::string text = Sjis(c.text);
-        const platform::XrgbFrame seen = Shown([&] { land.DrawInfo(&BackBuffer, 50, 100, c.withMoveLine); });
+        const platform::XrgbFrame seen = Shown([&] { DrawInfo(land, &BackBuffer, 50, 100, c.withMoveLine); });
         EXPECT_EQ(seen.pixels, Shown([&text] { Fonts[0].TextOutFrame(&BackBuffer, 50, 100, 0, 0, text.c_str(), 0); }).pixels)
             << c.text;
         int w = 0, h = 0;

@@ -3,6 +3,9 @@
 // texts drawn alone by the font.
 #include "tests/support/EffectsGame.h"
 
+#include "game/views/CatalogueViews.h"
+#include "game/views/ItemSlotViews.h"
+#include "game/views/UnitViews.h"
 #include "tests/support/DemoGameFolder.h"
 
 #include "data/Database.h"
@@ -171,13 +174,13 @@ TEST_F(UnitDrawingTest, FaceCellFollowsTheCharacterSheetWidth)
         const int row[] = {7};
         ASSERT_TRUE(DDLoadSurfaces(SurfaceTable.data(), row, 1));
         ClassTable[1].graphic = c.graphic;
-        const platform::XrgbFrame f = Frame([&] { unit.DrawFace(&BackBuffer, 100, 60); });
+        const platform::XrgbFrame f = Frame([&] { DrawFace(unit, &BackBuffer, 100, 60); });
         EXPECT_EQ(CellMismatches(f, 100, 60, 48, 48, sheet, c.sx, c.sy), 0) << c.sheetWidth << " g " << c.graphic;
         EXPECT_EQ(BackgroundMismatches(f, 148, 60, 8, 48), 0);
         EXPECT_EQ(BackgroundMismatches(f, 100, 108, 48, 8), 0);
     }
     unit.classId = 0;
-    EXPECT_EQ(BackgroundMismatches(Frame([&] { unit.DrawFace(&BackBuffer, 100, 60); }), 100, 60, 48, 48), 0);
+    EXPECT_EQ(BackgroundMismatches(Frame([&] { DrawFace(unit, &BackBuffer, 100, 60); }), 100, 60, 48, 48), 0);
 }
 
 TEST_F(UnitDrawingTest, MapSpriteTakesItsSheetAndHalfFromTheKindAndTheFlags)
@@ -213,7 +216,7 @@ TEST_F(UnitDrawingTest, MapSpriteTakesItsSheetAndHalfFromTheKindAndTheFlags)
         unit.acted = c.acted;
         unit.defeated = c.defeated;
         unit.classId = c.classId;
-        const platform::XrgbFrame f = Frame([&] { unit.DrawMapSprite(&BackBuffer, 200, 100, c.flag); });
+        const platform::XrgbFrame f = Frame([&] { DrawMapSprite(unit, &BackBuffer, 200, 100, c.flag); });
         if (c.sheet == 0) {
             EXPECT_EQ(BackgroundMismatches(f, 200, 100, 32, 32), 0) << c.what;
             continue;
@@ -233,12 +236,12 @@ TEST_F(UnitDrawingTest, LeaderGetsTheSymbolOverItsMapFigure)
     for (Unit* unit : {static_cast<Unit*>(&friendUnit), static_cast<Unit*>(&enemyUnit)}) {
         const int sx = unit == &enemyUnit ? 96 : 64;
         unit->leader = 1;
-        const platform::XrgbFrame f = Frame([&] { unit->DrawMapSprite(&BackBuffer, 200, 100, 0); });
+        const platform::XrgbFrame f = Frame([&] { DrawMapSprite(*unit, &BackBuffer, 200, 100, 0); });
         EXPECT_EQ(CellMismatches(f, 216, 100, 16, 16, AccessorySheet(), 64, 16), 0);
         EXPECT_EQ(CellMismatches(f, 200, 100, 16, 32, map, sx, 64), 0);
         EXPECT_EQ(CellMismatches(f, 216, 116, 16, 16, map, sx + 16, 80), 0);
         unit->leader = 0;
-        EXPECT_EQ(CellMismatches(Frame([&] { unit->DrawMapSprite(&BackBuffer, 200, 100, 0); }), 216, 100, 16, 16, map, sx + 16,
+        EXPECT_EQ(CellMismatches(Frame([&] { DrawMapSprite(*unit, &BackBuffer, 200, 100, 0); }), 216, 100, 16, 16, map, sx + 16,
                                  64),
                   0);
     }
@@ -257,7 +260,7 @@ TEST_F(UnitDrawingTest, StatusWindowPutsEachTextAtItsPlace)
     unit.description = Sjis("きしだんの\nまもりて");
     unit.equipment[1] = ItemSlot(1, 1);
     ClassTable[1].moveIgnoresTerrain = 1;
-    const platform::XrgbFrame window = Frame([&] { unit.DrawStatusWindow(&BackBuffer, kX, kY, 1); });
+    const platform::XrgbFrame window = Frame([&] { DrawStatusWindow(unit, &BackBuffer, kX, kY, 1); });
     const PlacedText texts[] = {
         {"name block", 2, 48, Sjis("アルフ\nナイト\nLV   7\nEX  42\nいどうりょく  5")},
         {"terrain mark", 146, 112, "F"},
@@ -283,7 +286,7 @@ TEST_F(UnitDrawingTest, StatusWindowPutsEachTextAtItsPlace)
     EXPECT_EQ(CellMismatches(window, kX + 16, kY + 128, 16, 16, AccessorySheet(), 64, 96), 0);
     const platform::XrgbFrame item = Frame([&] {
         Fonts[0].DrawFrame(&BackBuffer, kX, kY, 608, 160);
-        ItemTable[1].DrawRow(&BackBuffer, kX + 16, kY + 144, 0);
+        DrawRow(ItemTable[1], &BackBuffer, kX + 16, kY + 144, 0);
     });
     EXPECT_EQ(Differences(window, item, kX + 16, kY + 144, 192, 16), 0);
     // The description: a framed box 610 wide, two lines, below the window.
@@ -297,7 +300,7 @@ TEST_F(UnitDrawingTest, StatusWindowPutsEachTextAtItsPlace)
 TEST_F(UnitDrawingTest, StatusWindowLeavesOutWhatIsNotThere)
 {
     FriendUnit unit = Friend();
-    const platform::XrgbFrame window = Frame([&] { unit.DrawStatusWindow(&BackBuffer, kX, kY, 0); });
+    const platform::XrgbFrame window = Frame([&] { DrawStatusWindow(unit, &BackBuffer, kX, kY, 0); });
     const platform::XrgbFrame plain = Frame([&] { Fonts[0].DrawFrame(&BackBuffer, kX, kY, 608, 160); });
     EXPECT_EQ(Differences(window, plain, kX + 146, kY + 112, 16, 16), 0) << "no F without moveIgnoresTerrain";
     EXPECT_EQ(Differences(window, plain, kX + 360, kY + 32, 80, 112), 0) << "no bases without showBase";
@@ -312,7 +315,7 @@ TEST_F(UnitDrawingTest, StatusWindowLeavesOutWhatIsNotThere)
               0);
 
     unit.classId = 0;
-    EXPECT_EQ(BackgroundMismatches(Frame([&] { unit.DrawStatusWindow(&BackBuffer, kX, kY, 1); }), 0, 0, 640, 480), 0);
+    EXPECT_EQ(BackgroundMismatches(Frame([&] { DrawStatusWindow(unit, &BackBuffer, kX, kY, 1); }), 0, 0, 640, 480), 0);
 }
 
 TEST_F(UnitDrawingTest, SkillListShowsTheSlotsFromFirstWithUnaffordableOnesGrey)
@@ -342,20 +345,20 @@ TEST_F(UnitDrawingTest, SkillListShowsTheSlotsFromFirstWithUnaffordableOnesGrey)
         unit.skillSlots[i].skillId = slots[i];
     for (const Case& c : cases) {
         unit.classId = c.classId;
-        const platform::XrgbFrame list = Frame([&] { unit.DrawSkillList(&BackBuffer, kX, kY, c.first, c.count); });
+        const platform::XrgbFrame list = Frame([&] { DrawSkillList(unit, &BackBuffer, kX, kY, c.first, c.count); });
         const platform::XrgbFrame expected = Frame([&] {
             Fonts[0].DrawFrame(&BackBuffer, kX, kY, 208, 16 * (c.count + 1));
             DDBoxFill(&BackBuffer, kX, kY + 15, 208, 1, 189);
             if (c.classId != 0)
                 Fonts[0].TextOut(&BackBuffer, kX, kY, "SP 9 / 12");
             for (const Row& r : c.rows)
-                SkillTable[r.skillId].DrawRow(&BackBuffer, kX + 16, kY + 16 + 16 * r.line, &Fonts[r.grey ? 1 : 0], 1);
+                DrawRow(SkillTable[r.skillId], &BackBuffer, kX + 16, kY + 16 + 16 * r.line, &Fonts[r.grey ? 1 : 0], 1);
         });
         EXPECT_EQ(Differences(list, expected, 0, 0, 640, 480), 0) << c.what;
     }
     // The grey font shows: the same row in font 0 differs.
-    const platform::XrgbFrame normal = Frame([&] { SkillTable[3].DrawRow(&BackBuffer, kX, kY, &Fonts[0], 1); });
-    const platform::XrgbFrame grey = Frame([&] { SkillTable[3].DrawRow(&BackBuffer, kX, kY, &Fonts[1], 1); });
+    const platform::XrgbFrame normal = Frame([&] { DrawRow(SkillTable[3], &BackBuffer, kX, kY, &Fonts[0], 1); });
+    const platform::XrgbFrame grey = Frame([&] { DrawRow(SkillTable[3], &BackBuffer, kX, kY, &Fonts[1], 1); });
     EXPECT_GT(Differences(normal, grey, kX + 16, kY, 192, 16), 0);
 }
 
@@ -381,9 +384,9 @@ TEST(DemoUnitArtTest, EveryDemoClassHasAFaceAndMapFigures)
         EnemyUnit enemyUnit;
         friendUnit.classId = enemyUnit.classId = c;
         // Most of each cell is opaque.
-        EXPECT_GT(drawn([&] { friendUnit.DrawFace(&BackBuffer, 100, 60); }, 100, 60, 48, 48), 48 * 48 / 2) << c;
-        EXPECT_GT(drawn([&] { friendUnit.DrawMapSprite(&BackBuffer, 200, 100, 0); }, 200, 100, 32, 32), 32 * 32 / 2) << c;
-        EXPECT_GT(drawn([&] { enemyUnit.DrawMapSprite(&BackBuffer, 300, 100, 0); }, 300, 100, 32, 32), 32 * 32 / 2) << c;
+        EXPECT_GT(drawn([&] { DrawFace(friendUnit, &BackBuffer, 100, 60); }, 100, 60, 48, 48), 48 * 48 / 2) << c;
+        EXPECT_GT(drawn([&] { DrawMapSprite(friendUnit, &BackBuffer, 200, 100, 0); }, 200, 100, 32, 32), 32 * 32 / 2) << c;
+        EXPECT_GT(drawn([&] { DrawMapSprite(enemyUnit, &BackBuffer, 300, 100, 0); }, 300, 100, 32, 32), 32 * 32 / 2) << c;
     }
     ClassTable.clear();
     SkillTable.clear();

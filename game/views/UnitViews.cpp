@@ -1,10 +1,9 @@
-// The small windows and figures that show a unit: its face, its figure on the stage map, the
-// status window and the skill list.
-#include "data/EnemyUnit.h"
-#include "data/FriendUnit.h"
-#include "data/Unit.h"
+#include "game/views/UnitViews.h"
 
 #include "data/Database.h"
+#include "data/EnemyUnit.h"
+#include "data/FriendUnit.h"
+#include "game/views/CatalogueViews.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/Font.h"
 #include "media/graphics/ResourceTables.h"
@@ -58,27 +57,22 @@ int CountLines(const std::string& text) { return 1 + static_cast<int>(std::count
 
 } // namespace
 
-void Unit::DrawMapSprite(gfx::SD*, int, int, int) const {}
-
-void FriendUnit::DrawMapSprite(gfx::SD* canvas, int left, int top, int flag) const
+void DrawMapSprite(const Unit& unit, gfx::SD* canvas, int left, int top, int flag)
 {
-    if (classId == 0 || defeated != 0)
-        return;
-    DrawMapCell(*this, canvas, left, top, flag != 0 ? onMap : acted, 0);
+    if (const auto* friendUnit = dynamic_cast<const FriendUnit*>(&unit)) {
+        if (friendUnit->classId != 0 && friendUnit->defeated == 0)
+            DrawMapCell(unit, canvas, left, top, flag != 0 ? friendUnit->onMap : friendUnit->acted, 0);
+    } else if (const auto* enemy = dynamic_cast<const EnemyUnit*>(&unit)) {
+        if (enemy->classId != 0 && enemy->defeated == 0)
+            DrawMapCell(unit, canvas, left, top, enemy->acted, 1);
+    }
 }
 
-void EnemyUnit::DrawMapSprite(gfx::SD* canvas, int left, int top, int) const
+void DrawFace(const Unit& unit, gfx::SD* canvas, int left, int top)
 {
-    if (classId == 0 || defeated != 0)
+    if (unit.classId == 0)
         return;
-    DrawMapCell(*this, canvas, left, top, acted, 1);
-}
-
-void Unit::DrawFace(gfx::SD* canvas, int left, int top) const
-{
-    if (classId == 0)
-        return;
-    const int g = ClassOf(*this).graphic;
+    const int g = ClassOf(unit).graphic;
     gfx::SD* sheet = Sheet(kCharacterSheet);
     int sx = 0, sy = kFaceSize * g;
     if (sheet->nWidth >= kWideCharacterSheet) {
@@ -88,15 +82,16 @@ void Unit::DrawFace(gfx::SD* canvas, int left, int top) const
     gfx::DDBlt(canvas, left, top, kFaceSize, kFaceSize, sheet, sx, sy, kKeyed);
 }
 
-void Unit::DrawStatusWindow(gfx::SD* canvas, int left, int top, int showBase) const
+void DrawStatusWindow(const Unit& unit, gfx::SD* canvas, int left, int top, int showBase)
 {
-    if (classId == 0)
+    if (unit.classId == 0)
         return;
-    const ClassRecord& unitClass = ClassOf(*this);
+    const ClassRecord& unitClass = ClassOf(unit);
+    const auto& stats = unit.stats;
     NormalFont()->DrawFrame(canvas, left, top, kStatusWidth, kStatusHeight);
-    DrawFace(canvas, left, top - 4);
-    gfx::Font::Printf(NormalFont(), canvas, left + 2, top + 48, platform::Sjis("%s\n%s\nLV %3d\nEX %3d\nいどうりょく %2d"), name.c_str(),
-                      unitClass.name.c_str(), level, ex, unitClass.move);
+    DrawFace(unit, canvas, left, top - 4);
+    gfx::Font::Printf(NormalFont(), canvas, left + 2, top + 48, platform::Sjis("%s\n%s\nLV %3d\nEX %3d\nいどうりょく %2d"), unit.name.c_str(),
+                      unitClass.name.c_str(), unit.level, unit.ex, unitClass.move);
     if (unitClass.moveIgnoresTerrain != 0)
         NormalFont()->TextOut(canvas, left + 146, top + 112, "F");
     gfx::Font::Printf(NormalFont(), canvas, left + 200, top,
@@ -111,13 +106,14 @@ void Unit::DrawStatusWindow(gfx::SD* canvas, int left, int top, int showBase) co
                           stats[kStatAttack].base, stats[kStatDefence].base, stats[kStatMagic].base,
                           stats[kStatResistance].base, stats[kStatSkill].base, stats[kStatReaction].base,
                           stats[kStatSpeed].base);
-    if (!description.empty())
-        NormalFont()->TextOutFrame(canvas, left - 2, top + 168, 610, kCell * CountLines(description), description.c_str(), 0);
+    if (!unit.description.empty())
+        NormalFont()->TextOutFrame(canvas, left - 2, top + 168, 610, kCell * CountLines(unit.description),
+                                   unit.description.c_str(), 0);
     for (int slot = 0; slot < 2; ++slot) {
         const int rowY = top + 128 + kCell * slot;
-        const int32_t itemId = equipment[slot].itemId;
+        const int32_t itemId = unit.equipment[slot].itemId;
         if (itemId != 0) {
-            ItemTable[itemId].DrawRow(canvas, left + 16, rowY, 0);
+            DrawRow(ItemTable[itemId], canvas, left + 16, rowY, 0);
             continue;
         }
         gfx::DDBlt(canvas, left + 16, rowY, kCell, kCell, Sheet(kAccessorySheet), kEmptyEquipmentX + kCell * slot, kEmptyEquipmentY,
@@ -126,22 +122,22 @@ void Unit::DrawStatusWindow(gfx::SD* canvas, int left, int top, int showBase) co
     }
 }
 
-void Unit::DrawSkillList(gfx::SD* canvas, int left, int top, int first, int count) const
+void DrawSkillList(const Unit& unit, gfx::SD* canvas, int left, int top, int first, int count)
 {
     NormalFont()->DrawFrame(canvas, left, top, kSkillListWidth, kCell * (count + 1));
     gfx::DDBoxFill(canvas, left, top + 15, kSkillListWidth, 1, kTitleLineColour);
-    if (classId == 0)
+    if (unit.classId == 0)
         return;
-    const UnitStat& sp = stats[kStatSp];
+    const UnitStat& sp = unit.stats[kStatSp];
     gfx::Font::Printf(NormalFont(), canvas, left, top, "SP %d / %d", sp.current, sp.base);
     for (int i = 0; i < count; ++i) {
         const int slot = first + i;
-        if (slot < 0 || slot >= static_cast<int>(skillSlots.size()))
+        if (slot < 0 || slot >= static_cast<int>(unit.skillSlots.size()))
             break;
-        const int32_t skillId = skillSlots[slot].skillId;
+        const int32_t skillId = unit.skillSlots[slot].skillId;
         if (skillId == 0)
             continue;
         const SkillRecord& skill = SkillTable[skillId];
-        skill.DrawRow(canvas, left + 16, top + kCell + kCell * i, skill.spCost > sp.current ? GreyFont() : NormalFont(), 1);
+        DrawRow(skill, canvas, left + 16, top + kCell + kCell * i, skill.spCost > sp.current ? GreyFont() : NormalFont(), 1);
     }
 }
