@@ -12,7 +12,6 @@
 #include <new>
 #include <sys/stat.h>
 
-int32_t LoadedFileVersion = 0;
 
 namespace {
 
@@ -55,7 +54,7 @@ DataStream StartReading(std::string bytes, std::string name)
     DataStream stream = DataFile::ForReading(std::move(bytes), std::move(name));
     int32_t version = 0;
     if (stream->ReadInt32(version))
-        LoadedFileVersion = version;
+        stream->SetVersion(version);
     return stream;
 }
 

@@ -11,6 +11,7 @@
 #include "game/FrameTiming.h"
 #include "game/SceneFactory.h"
 #include "game/SceneManager.h"
+#include "game/battle/BattleScene.h"
 #include "media/input/InputState.h"
 #include "media/input/KeyConfig.h"
 #include "platform/CRandom.h"
@@ -136,6 +137,8 @@ bool InitGame(int showCommand)
         return false;
     Scene::SetInputStep(SceneInputStep);
     gSceneManager.SetFactory(MakeScene);
+    // F6 in a battle restores the running battle's friendly unit instead of the party.
+    TheMainWindow.testPlayKeys.restoreBattleUnit = RestoreRunningBattleUnit;
     return true;
 }
 

@@ -20,25 +20,6 @@ namespace gfx {
 using platform::PixelFormat;
 using platform::Sjis;
 
-DDConfiguration DDConfig;
-std::unique_ptr<d3d::Device> lpDevice;
-bool lpD3D = false;
-std::unique_ptr<ddraw::Display> lpDD;
-std::unique_ptr<ddraw::Palette> lpDDPalette;
-bool lpDDClipper = false;
-platform::Rect ScreenClientRect;
-int DesktopBpp = 32;
-SD Primary;
-SD BackBuffer;
-SD DDWorkSD;
-SD VirBackBuffer;
-SD WorkSD;
-PixelChannels BackBufferChannels;
-PixelChannels SurfaceChannels;
-std::unique_ptr<DTCon> lpDTCon;
-std::unique_ptr<DDContext> lpDDContext;
-std::uint32_t dwTransmit = 0;
-
 namespace {
 
 platform::FrameSink* frameSink = nullptr;
@@ -388,32 +369,6 @@ void D3DSetDefaultStates()
     // façade draws exactly that and nothing else, so there is no state to hold.
 }
 
-int DDBeginScene()
-{
-    if (!lpDevice || !lpDTCon)
-        return 0;
-    // Nothing is drawn while the device is lost: its resources may be on their way out.
-    if (lpDevice->IsLost())
-        return 0;
-    if (lpDTCon->bScene)
-        return 1;
-    const HRESULT hr = lpDevice->BeginScene();
-    if (FAILED(hr)) {
-        ReportError("BeginScene Err %x", static_cast<unsigned>(hr));
-        return 0;
-    }
-    lpDTCon->bScene = 1;
-    return 1;
-}
-
-void DDEndScene()
-{
-    if (lpDevice && lpDTCon && lpDTCon->bScene) {
-        lpDevice->EndScene();
-        lpDTCon->bScene = 0;
-    }
-}
-
 int D3DPresent(unsigned fps, int showFps, SD* sheet)
 {
     if (!lpDTCon || !lpDevice)
@@ -486,32 +441,6 @@ int DDMesBox(const char* text, const char* caption, unsigned type)
     return 1;
 }
 
-bool DDIsFullScreenBack(const SD* sd) { return sd == &BackBuffer && DDConfig.windowMode == 0; }
-
-void DDResetDiffuse()
-{
-    if (lpDTCon)
-        lpDTCon->dwDiffuse = 0xFFFFFFFFu;
-}
-
-void DDResetColorOp()
-{
-    if (lpDTCon)
-        lpDTCon->dwColorOp = d3d::D3DTOP_MODULATE;
-}
-
-void DDSetAlphaOp(std::uint32_t op)
-{
-    if (lpDTCon)
-        lpDTCon->dwAlphaOp = op;
-}
-
-void DDResetAlphaOp()
-{
-    if (lpDTCon)
-        lpDTCon->dwAlphaOp = d3d::D3DTOP_SELECTARG1;
-}
-
 void DDSetBackBufferMode(int on)
 {
     if (!lpDTCon)
@@ -522,15 +451,6 @@ void DDSetBackBufferMode(int on)
     lpDTCon->lpTarget = on ? &BackBuffer : &VirBackBuffer;
     if (lpDTCon->lpTarget->lpDT && lpDTCon->lpTarget->lpDT->lpSurface)
         DDSetRenderTarget(0, lpDTCon->lpTarget);
-}
-
-int DDRedirectBackBuffer(SD** target)
-{
-    if (lpDTCon && lpDTCon->bVirBackBuffer && *target == &BackBuffer) {
-        *target = &VirBackBuffer;
-        return 1;
-    }
-    return 0;
 }
 
 void DDCopyVirBackBuffer(SD* dst, SD* src)

@@ -7,7 +7,6 @@
 #include "platform/input/KeyTable.h"
 #include "platform/input/SdlKeys.h"
 #include "platform/window/TerminationSignals.h"
-#include "platform/window/WindowPresenter.h"
 #include "platform/window/WindowMessages.h"
 
 #include <SDL.h>

@@ -15,7 +15,14 @@ struct SDL_Window;
 
 namespace platform {
 
-class WindowPresenter;
+// What shows frames in the window: the window thread's pumps show the frame handed over since the
+// last pump, and the window releases it before it goes.
+class WindowFrames {
+public:
+    virtual ~WindowFrames() = default;
+    virtual void ShowPendingFrame() = 0;
+    virtual void Release() = 0;
+};
 
 // The input layer watches the raw events on the window thread to keep its key table.
 void SetRawEventObserver(std::function<void(const SDL_Event&)> observer);
@@ -49,7 +56,7 @@ public:
     void SetTitle(std::string_view cp932Title);
     void SetMinMaxClientSize(int minWidth, int minHeight, int maxWidth, int maxHeight);
     // The presenter whose handed-over frames each pump shows.
-    void SetPresenter(WindowPresenter* presenter) { presenter_ = presenter; }
+    void SetPresenter(WindowFrames* presenter) { presenter_ = presenter; }
 
     // NativeWindow
     void SetPosition(int x, int y) override;
@@ -70,7 +77,7 @@ private:
     std::atomic<bool> videoReady_{false};
     SDL_Window* window_ = nullptr;
     unsigned wakeEvent_ = 0;
-    WindowPresenter* presenter_ = nullptr;
+    WindowFrames* presenter_ = nullptr;
 };
 
 // The window messages an SDL event stands for (none for most events). Exposed for the tests.
