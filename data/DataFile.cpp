@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 
-int32_t LoadedFileVersion = 0;
 
 namespace {
 
@@ -43,7 +42,7 @@ DataStream StartReading(std::string bytes, std::string name)
     DataStream stream = DataFile::ForReading(std::move(bytes), std::move(name));
     int32_t version = 0;
     if (stream->ReadInt32(version))
-        LoadedFileVersion = version;
+        stream->SetVersion(version);
     return stream;
 }
 

@@ -9,14 +9,20 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 // The data version this player writes and understands.
 inline constexpr int32_t CurrentDataVersion = 443;
-// The version at the head of the file most recently opened for reading; lays out every record
-// read from that file, nested ones included. Only one file is read at a time.
-extern int32_t LoadedFileVersion;
+// What the event normalisers fit parameters to while a stage file is read or written: the size of
+// the stage being read, and its position groups (-1 while not known yet: old files store the
+// groups last).
+struct StageLimits {
+    int32_t width;
+    int32_t height;
+    int32_t groups;
+};
 
 // Longest game path of a data file (the original's 260-byte buffers).
 inline constexpr std::size_t kMaxDataPathBytes = 259;
@@ -34,6 +40,13 @@ public:
     static std::unique_ptr<DataFile> ForWriting(std::filesystem::path target, std::string name);
 
     [[nodiscard]] bool Reading() const { return reading_; }
+    // The version at the head of the file being read (it lays out every record read from it,
+    // nested ones included); CurrentDataVersion for a file being written.
+    [[nodiscard]] int32_t Version() const { return version_; }
+    void SetVersion(int32_t version) { version_ = version; }
+    // The stage the records being read or written belong to; null outside a stage file.
+    [[nodiscard]] const ::StageLimits* StageLimits() const { return stageLimits_ ? &*stageLimits_ : nullptr; }
+    void SetStageLimits(std::optional<::StageLimits> limits) { stageLimits_ = limits; }
     [[nodiscard]] const std::string& Name() const { return name_; }
     // True once anything failed: a read past the end, an impossible value, a write error.
     [[nodiscard]] bool Failed() const { return failed_; }
@@ -73,6 +86,8 @@ private:
     DataFile(bool reading, std::string bytes, std::filesystem::path target, std::string name);
 
     bool reading_;
+    int32_t version_ = CurrentDataVersion;
+    std::optional<::StageLimits> stageLimits_;
     bool failed_ = false;
     bool finished_ = false;
     std::string bytes_;
@@ -84,7 +99,7 @@ private:
 using DataStream = std::unique_ptr<DataFile>;
 
 // Opens a game path for reading ("rb" semantics; only regular files) and reads the version into
-// LoadedFileVersion. A null or empty path opens "err". Null when the file cannot be opened; a file
+// the stream's Version(). A null or empty path opens "err". Null when the file cannot be opened; a file
 // too short for its version opens failed.
 DataStream OpenDataFile(const char* path);
 // The same over bytes in memory (tests, the fuzzer, the benchmark).

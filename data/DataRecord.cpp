@@ -64,7 +64,7 @@ bool DataRecord::Save(DataFile& file)
 
 bool DataRecord::LoadBody(DataFile& file)
 {
-    RegisterFields(LoadedFileVersion);
+    RegisterFields(file.Version());
     int32_t fieldCount = 0;
     bool ok = file.ReadInt32(fieldCount);
     for (int32_t i = 0; ok && i < fieldCount; ++i) {
@@ -86,7 +86,7 @@ bool DataRecord::LoadBody(DataFile& file)
         }
     }
     ok = ok && LoadStrings(file);
-    if (LoadedFileVersion != CurrentDataVersion)
+    if (file.Version() != CurrentDataVersion)
         RegisterFields(CurrentDataVersion);
     return ok;
 }

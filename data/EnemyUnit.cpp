@@ -287,11 +287,13 @@ int LoadStageEnemies(Vector<EnemyUnit>& enemies, Vector<EnemyUnit*>& pointers, c
 
     enemies.clear();
     pointers.clear();
-    for (const EnemyPlacement& placement : placements) {
+    for (int32_t index = 0; index < static_cast<int32_t>(placements.size()); ++index) {
+        const EnemyPlacement& placement = placements[index];
         if (!templates.IsValidIndex(placement.enemyId) || placement.enemyId == 0)
             continue;
         EnemyUnit enemy = templates[placement.enemyId];
         enemy.id = placement.enemyId;
+        enemy.placementIndex = index;
         enemy.x = placement.x;
         enemy.y = placement.y;
         enemy.enemyGroup = placement.enemyGroup;

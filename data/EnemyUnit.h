@@ -115,6 +115,8 @@ public:
 
     Vector<AIActionEntry> aiActions;
     Vector<BattleCommandRule> battleCommands;
+    // The stage placement it was made from (run time only; -1 for a template).
+    int32_t placementIndex = -1;
 };
 
 // Reads the count and the templates of an open "Enemy.dat"; false when the file is damaged or

@@ -2,7 +2,8 @@
 // Scripted events: an event sits on a stage cell (or is carried by a unit) and owns pages; a page
 // says when it fires and holds the commands (acts) it then runs. The same records make the start
 // event, whose first page sets up a new game. Every act is fitted to the loaded game data when it
-// is read, reset or saved (EventAct::Normalize, through the command tables of EventCommands.h).
+// is read, reset or saved (EventAct::Normalize): to the stage of the file being read or written,
+// else to the stage in play.
 #include "data/DataRecord.h"
 #include "data/Unit.h"
 
@@ -38,8 +39,8 @@ public:
     void RegisterFields(int32_t version) override;
     bool Load(DataFile& file) override;
     bool Save(DataFile& file) override;
-    // Fits the parameter lists to the command's counts, then runs its normaliser.
-    void Normalize();
+    // Fits the parameter lists to the command's counts, then the parameters to the data and stage.
+    void Normalize(const StageLimits& stage);
     void Reset();
 
     // Integer parameter i, or 0 when the act has fewer (normalised acts always have enough).
@@ -58,7 +59,7 @@ public:
     bool Load(DataFile& file) override;
     bool Save(DataFile& file) override;
     // A position group outside the stage's groups becomes 0.
-    void Normalize();
+    void Normalize(const StageLimits& stage);
     void Reset();
 
     int32_t graphic = 0;

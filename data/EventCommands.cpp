@@ -1,13 +1,6 @@
 #include "data/EventCommands.h"
 
-#include "data/Database.h"
-#include "data/Event.h"
-#include "data/FriendUnit.h"
-#include "data/StageMap.h"
-
 #include "platform/Cp932.h"
-
-#include <algorithm>
 
 const char* EventCommandInfo::Name() const
 {
@@ -33,75 +26,6 @@ const EventCommandInfo EventCommandTable[kEventCommandCount] = {
     {"パーティーの変更", 2, 0},
     {"ステージクリア", 0, 0},
     {"ゲームオーバー", 0, 0},
-};
-
-namespace {
-
-int32_t CountOf(std::size_t size)
-{
-    return static_cast<int32_t>(std::min<std::size_t>(size, INT32_MAX));
-}
-
-void ClampAt(EventAct& act, int index, int32_t lower, int32_t upper)
-{
-    if (act.m_nValParam.IsValidIndex(index))
-        act.m_nValParam[index] = ClampParameter(act.m_nValParam[index], lower, upper);
-}
-
-// A position-group parameter. While an old stage file is read the groups follow the events, so
-// their count is not known yet; the stage fits the events again once it has its groups.
-void ClampGroupAt(EventAct& act, int index)
-{
-    const StageLimits stage = StageLimitsForNormalizing();
-    if (stage.groups >= 0)
-        ClampAt(act, index, 1, stage.groups - 1);
-}
-
-void NormalizeMoveCursor(EventAct& act)
-{
-    const StageLimits stage = StageLimitsForNormalizing();
-    ClampGroupAt(act, 1);
-    ClampAt(act, 2, 0, stage.width - 1);
-    ClampAt(act, 3, 0, stage.height - 1);
-}
-
-void NormalizeMapChip(EventAct& act)
-{
-    const int32_t lands = CountOf(LandTable.size());
-    ClampAt(act, 1, -1, lands - 1);
-    ClampAt(act, 2, 0, lands - 1);
-    ClampGroupAt(act, 3);
-}
-
-void NormalizeGraphic(EventAct&) {}
-
-void NormalizeStatus(EventAct& act)
-{
-    ClampGroupAt(act, 3);
-}
-
-void NormalizeItems(EventAct& act)
-{
-    ClampAt(act, 0, 1, CountOf(ItemTable.size()) - 1);
-}
-
-void NormalizeShop(EventAct& act)
-{
-    const std::size_t items = ItemTable.size();
-    std::erase_if(act.itemRefs, [items](const EventItemRef& ref) { return static_cast<uint32_t>(ref.itemId) >= items; });
-}
-
-void NormalizeCharacter(EventAct& act)
-{
-    ClampAt(act, 0, 1, CountOf(FriendTemplates.size()) - 1);
-}
-
-} // namespace
-
-const EventNormalizer EventCommandNormalizers[kEventCommandCount] = {
-    nullptr, nullptr, nullptr, NormalizeMoveCursor, nullptr, nullptr,
-    nullptr, NormalizeMapChip, NormalizeGraphic, nullptr, NormalizeStatus, nullptr,
-    NormalizeItems, NormalizeShop, NormalizeCharacter, NormalizeCharacter, nullptr, nullptr,
 };
 
 const char* const TriggerTimingNames[kTriggerTimingCount] = {

@@ -1,9 +1,9 @@
 #pragma once
-// The 18 event commands: their names and parameter counts (EventCommandTable), the functions that
-// fit a command's parameters to the loaded data (EventCommandNormalizers), and the functions that
-// apply the six commands whose effect is game state only (EventCommandEffects, EventEffects.cpp).
-// All three tables are indexed by the command code 0 to 17; a stored code outside that range is
-// read as code 0 (no command), so no table is ever indexed past its end.
+// The 18 event commands: their names and parameter counts (EventCommandTable) and the functions that
+// apply the six commands whose effect is game state only (EventCommandEffects, EventEffects.cpp);
+// the acts fit their parameters to the loaded data themselves (Event.cpp). The tables are indexed
+// by the command code 0 to 17; a stored code outside that range is read as code 0 (no command),
+// so no table is ever indexed past its end.
 #include <cstdint>
 
 class EventAct;
@@ -43,11 +43,9 @@ struct EventCommandInfo {
     [[nodiscard]] const char* Name() const;
 };
 
-using EventNormalizer = void (*)(EventAct&);
 using EventEffect = int (*)(const EventAct&);
 
 extern const EventCommandInfo EventCommandTable[kEventCommandCount];
-extern const EventNormalizer EventCommandNormalizers[kEventCommandCount];
 extern const EventEffect EventCommandEffects[kEventCommandCount];
 
 // A value under lower becomes lower, one over upper becomes upper. When the range is empty

@@ -73,7 +73,7 @@ void GameProgress::RegisterFields(int32_t version)
 
 bool GameProgress::Load(DataFile& file)
 {
-    const int32_t version = LoadedFileVersion;
+    const int32_t version = file.Version();
     if (!LoadBody(file) || !LoadFreshList(file, inventory))
         return false;
     if (Stores(version, 103) && !LoadFreshList(file, shopGoods))

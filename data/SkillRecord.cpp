@@ -36,7 +36,7 @@ void SkillRecord::RegisterFields(int32_t version)
 
 bool SkillRecord::Load(DataFile& file)
 {
-    const int32_t version = LoadedFileVersion;
+    const int32_t version = file.Version();
     const bool ok = LoadBody(file);
     if (!Stores(version, 96))
         learnLevelDrop = learnLevelDropOld;

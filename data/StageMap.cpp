@@ -11,32 +11,27 @@ const char* const PositionKindNames[5] = {"未指定", "リーダー", "敵", "�
 
 namespace {
 
-// The stage whose file is being read or validated: the event normalisers fit to it rather than
-// to CurrentStage, which stays the stage in play until the new one has loaded completely. Only
-// one file is read at a time (on the game thread).
-struct StageInWork {
-    const StageMap* stage = nullptr;
-    bool groupsKnown = true;
-};
-StageInWork stageInWork;
-
 // Set once CurrentStage is built: records built before it (the start event's default page)
 // normalise against the defaults it is about to get.
 constinit bool currentStageBuilt = false;
 
-class StageInWorkScope {
+// The stage a file holds, for the records read or written with it, until the stage is done.
+class StageLimitsOnFile {
 public:
-    StageInWorkScope(const StageMap* stage, bool groupsKnown) : previous_(stageInWork)
+    StageLimitsOnFile(DataFile& file, const StageLimits& limits) : file_(file)
     {
-        stageInWork = {stage, groupsKnown};
+        if (file.StageLimits() != nullptr)
+            previous_ = *file.StageLimits();
+        file.SetStageLimits(limits);
     }
-    ~StageInWorkScope() { stageInWork = previous_; }
-    StageInWorkScope(const StageInWorkScope&) = delete;
-    StageInWorkScope& operator=(const StageInWorkScope&) = delete;
-    void GroupsKnown() { stageInWork.groupsKnown = true; }
+    ~StageLimitsOnFile() { file_.SetStageLimits(previous_); }
+    StageLimitsOnFile(const StageLimitsOnFile&) = delete;
+    StageLimitsOnFile& operator=(const StageLimitsOnFile&) = delete;
+    void Set(const StageLimits& limits) { file_.SetStageLimits(limits); }
 
 private:
-    StageInWork previous_;
+    DataFile& file_;
+    std::optional<StageLimits> previous_;
 };
 
 int32_t CountOf(std::size_t size)
@@ -58,15 +53,11 @@ bool LoadFreshList(DataFile& file, Vector<Record>& list)
 
 } // namespace
 
-StageLimits StageLimitsForNormalizing()
+StageLimits CurrentStageLimits()
 {
-    if (stageInWork.stage != nullptr) {
-        const StageMap& stage = *stageInWork.stage;
-        return {stage.width, stage.height, stageInWork.groupsKnown ? CountOf(stage.positionGroups.size()) : -1};
-    }
     if (!currentStageBuilt)
         return {20, 15, 2};
-    return {CurrentStage.width, CurrentStage.height, CountOf(CurrentStage.positionGroups.size())};
+    return CurrentStage.Limits();
 }
 
 // --- PositionGroup, PositionSpec ----------------------------------------------------------------
@@ -88,14 +79,14 @@ bool PositionGroup::Load(DataFile& file)
     for (MapPoint& cell : cells)
         if (!file.ReadInt32(cell.x) || !file.ReadInt32(cell.y))
             return false;
-    const StageLimits stage = StageLimitsForNormalizing();
+    const StageLimits stage = file.StageLimits() != nullptr ? *file.StageLimits() : CurrentStageLimits();
     ClipToStage(stage.width, stage.height);
     return true;
 }
 
 bool PositionGroup::Save(DataFile& file)
 {
-    const StageLimits stage = StageLimitsForNormalizing();
+    const StageLimits stage = file.StageLimits() != nullptr ? *file.StageLimits() : CurrentStageLimits();
     ClipToStage(stage.width, stage.height);
     SaveBody(file);
     file.WriteInt32(CountOf(cells.size()));
@@ -174,23 +165,25 @@ void StageMap::RegisterFields(int32_t version)
 
 bool StageMap::Load(DataFile& file)
 {
-    const int32_t version = LoadedFileVersion;
+    const int32_t version = file.Version();
     // Whatever an older file does not store starts from the defaults, never from the stage
     // loaded before.
     SetDefaults();
     if (!LoadBody(file) || !LoadIntList(file, cells))
         return false;
     RepairGrid();
-    StageInWorkScope scope(this, Stores(version, 102));
+    StageLimitsOnFile limits(file, {width, height, -1});
     if (Stores(version, 102)) {
-        if (!LoadFreshList(file, positionGroups) || !LoadPlacements(file, true) ||
-            !LoadFreshList(file, events) || !LoadFreshList(file, templateEvents))
+        if (!LoadFreshList(file, positionGroups))
+            return false;
+        limits.Set(Limits());
+        if (!LoadPlacements(file, true) || !LoadFreshList(file, events) || !LoadFreshList(file, templateEvents))
             return false;
     } else {
         if (!LoadPlacements(file, false) || !LoadFreshList(file, events) ||
             !LoadFreshList(file, templateEvents) || !LoadFreshList(file, positionGroups))
             return false;
-        scope.GroupsKnown();
+        limits.Set(Limits());
     }
     if (!LoadFreshList(file, victoryConditions) || !LoadFreshList(file, defeatConditions))
         return false;
@@ -203,7 +196,7 @@ bool StageMap::Load(DataFile& file)
 bool StageMap::Save(DataFile& file)
 {
     Validate();
-    StageInWorkScope scope(this, true);
+    StageLimitsOnFile limits(file, Limits());
     SaveBody(file);
     SaveIntList(file, cells);
     SaveRecordList(file, positionGroups);
@@ -265,27 +258,12 @@ void StageMap::SetDefaults()
 
 void StageMap::Resize(int32_t newWidth, int32_t newHeight)
 {
-    newWidth = std::clamp(newWidth, 0, kMaxStageSide);
-    newHeight = std::clamp(newHeight, 0, kMaxStageSide);
-    const CellGridShape oldShape{width, height, rowStride};
-    const bool hadGrid = !cells.empty();
-
-    width = newWidth;
-    height = newHeight;
-    int32_t shift = 0;
-    for (int32_t rest = newWidth; rest != 0; rest /= 2)
-        ++shift;
-    rowShift = shift;
-    rowStride = 1 << shift;
-    RelayCellGrid(cells, oldShape, {width, height, rowStride}, hadGrid);
+    ResizeGrid(newWidth, newHeight, kMaxStageSide, StrideRule::AboveWidth, rowStride);
 }
 
 void StageMap::RepairGrid()
 {
-    const bool shapeFits = width >= 1 && height >= 1 && rowShift >= 0 && rowShift <= 30 &&
-                           rowStride == (1 << rowShift) && rowStride >= width &&
-                           cells.size() == static_cast<std::size_t>(rowStride) * static_cast<std::size_t>(height);
-    if (shapeFits)
+    if (GridFits())
         return;
     // Keep the cells where the stored rows can still be found: at the stored stride when it is
     // plausible, else packed by the width.
@@ -305,17 +283,22 @@ void StageMap::RepairGrid()
 
 void StageMap::NormalizeEvents()
 {
+    const StageLimits stage = Limits();
     for (Event& event : events)
         for (EventPage& page : event.pages) {
-            page.Normalize();
+            page.Normalize(stage);
             for (EventAct& act : page.acts)
-                act.Normalize();
+                act.Normalize(stage);
         }
+}
+
+StageLimits StageMap::Limits() const
+{
+    return {width, height, CountOf(positionGroups.size())};
 }
 
 void StageMap::Validate()
 {
-    StageInWorkScope scope(this, true);
     const std::size_t groups = positionGroups.size();
     if (static_cast<uint32_t>(deploymentGroup) >= groups)
         deploymentGroup = 0;
@@ -346,17 +329,6 @@ void StageMap::Validate()
     for (Vector<PositionSpec>* list : {&victoryConditions, &defeatConditions, &otherConditions})
         for (PositionSpec& spec : *list)
             spec.Validate(*this);
-}
-
-int32_t StageMap::CellIndex(int32_t cellX, int32_t cellY) const
-{
-    // A loaded or resized grid always has a usable shape; a half-read one (a failed load) may not.
-    if (width <= 0 || height <= 0 || rowShift < 0 || rowShift > 30)
-        return 0;
-    cellX = std::clamp(cellX, 0, width - 1);
-    cellY = std::clamp(cellY, 0, height - 1);
-    const int64_t index = cellX + (static_cast<int64_t>(cellY) << rowShift);
-    return index <= INT32_MAX ? static_cast<int32_t>(index) : 0;
 }
 
 const PositionGroup* StageMap::PositionGroupAt(int32_t index) const

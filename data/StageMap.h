@@ -8,6 +8,7 @@
 // are dropped or clamped, and a grid whose stored shape does not match its cells is rebuilt, so
 // that no later access indexes past a list. A file that is truncated or damaged fails to load and
 // the stage in play stays as it was.
+#include "data/CellGrid.h"
 #include "data/DataRecord.h"
 #include "data/EnemyUnit.h"
 #include "data/Event.h"
@@ -62,7 +63,7 @@ public:
 // Largest width or height a stage is given when its stored grid has to be rebuilt.
 inline constexpr int32_t kMaxStageSide = 1024;
 
-class StageMap : public DataRecord {
+class StageMap : public DataRecord, public CellGrid {
 public:
     StageMap();
     void RegisterFields(int32_t version) override;
@@ -75,18 +76,11 @@ public:
     // Fits every index and position to the stage and the loaded tables.
     void Validate();
 
-    // The cell index of (x, y) with the coordinates clamped to the map.
-    [[nodiscard]] int32_t CellIndex(int32_t cellX, int32_t cellY) const;
     // The group at an index, null when there is none (a stage may have no groups at all): the
     // deployment area and the enemies' destination links are resolved through this.
     [[nodiscard]] const PositionGroup* PositionGroupAt(int32_t index) const;
     [[nodiscard]] PositionGroup* PositionGroupAt(int32_t index);
 
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t rowStride = 0;
-    int32_t rowShift = 0;
-    Vector<int32_t> cells;
     Vector<EnemyPlacement> enemyPlacements;
     Vector<Event> events;
     Vector<Event> templateEvents;
@@ -104,6 +98,9 @@ public:
     std::string name;
     std::string musicFile;
 
+    // Its size and position groups, for the records that fit to it.
+    [[nodiscard]] StageLimits Limits() const;
+
 private:
     bool LoadPlacements(DataFile& file, bool groupsKnown);
     void SavePlacements(DataFile& file);
@@ -119,14 +116,9 @@ extern StageMap CurrentStage;
 // CurrentStage. 0 when none loads; CurrentStage is then unchanged.
 int LoadCurrentStage(const char* stageFile);
 
-// What the event normalisers fit parameters to: the stage being read while a stage file loads,
-// else CurrentStage. groups is -1 while it is not known yet (old files store the groups last).
-struct StageLimits {
-    int32_t width;
-    int32_t height;
-    int32_t groups;
-};
-[[nodiscard]] StageLimits StageLimitsForNormalizing();
+// What records outside a stage file fit to: CurrentStage, or the defaults it is about to get while
+// it is not built yet (the start event's default page).
+[[nodiscard]] StageLimits CurrentStageLimits();
 
 [[nodiscard]] int32_t MapCellIndex(int32_t x, int32_t y);
 [[nodiscard]] int32_t MapCellIndexOfPair(const MapPoint& point);

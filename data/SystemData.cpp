@@ -200,7 +200,7 @@ void SystemData::CalcRates()
 
 bool SystemData::Load(DataFile& file)
 {
-    const int32_t version = LoadedFileVersion;
+    const int32_t version = file.Version();
     bool ok = LoadBody(file);
     const auto loadList = [&](auto& list, const auto& prototype) {
         list.clear();

@@ -80,12 +80,6 @@ void WorldMap::RegisterFields(int32_t)
     AddStrings(&backgroundPicture);
 }
 
-bool WorldMap::GridFits() const
-{
-    return width >= 1 && height >= 1 && rowShift >= 0 && rowShift <= 30 && rowStride == (1 << rowShift) &&
-           rowStride >= width && cells.size() == static_cast<std::size_t>(rowStride) * static_cast<std::size_t>(height);
-}
-
 bool WorldMap::Load(DataFile& file)
 {
     if (!LoadBody(file))
@@ -138,21 +132,8 @@ void WorldMap::SetDefaults()
 
 void WorldMap::Resize(int32_t newWidth, int32_t newHeight)
 {
-    newWidth = std::clamp(newWidth, 0, kMaxWorldMapSide);
-    newHeight = std::clamp(newHeight, 0, kMaxWorldMapSide);
     const int32_t oldShift = (rowShift >= 0 && rowShift <= 30) ? rowShift : 0;
-    const CellGridShape oldShape{width, height, int64_t{1} << oldShift};
-    const bool hadGrid = !cells.empty();
-
-    width = newWidth;
-    height = newHeight;
-    // Bit length of width - 1: the smallest power of two at least the width (2 for width 0).
-    int32_t shift = 0;
-    for (int32_t rest = newWidth - 1; rest != 0; rest /= 2)
-        ++shift;
-    rowShift = shift;
-    rowStride = 1 << shift;
-    RelayCellGrid(cells, oldShape, {width, height, rowStride}, hadGrid);
+    ResizeGrid(newWidth, newHeight, kMaxWorldMapSide, StrideRule::AtLeastWidth, int64_t{1} << oldShift);
 }
 
 void WorldMap::ClampToSize()
@@ -172,12 +153,3 @@ WorldMapPoint* WorldMap::FindPointAt(int32_t cellX, int32_t cellY)
     return nullptr;
 }
 
-int32_t WorldMap::CellIndex(int32_t cellX, int32_t cellY) const
-{
-    if (width <= 0 || height <= 0 || rowShift < 0 || rowShift > 30)
-        return 0;
-    cellX = std::clamp(cellX, 0, width - 1);
-    cellY = std::clamp(cellY, 0, height - 1);
-    const int64_t index = cellX + (static_cast<int64_t>(cellY) << rowShift);
-    return index <= INT32_MAX ? static_cast<int32_t>(index) : 0;
-}

@@ -4,6 +4,7 @@
 // available, how it is entered and what clearing it does. Loaded once at start-up from
 // "data\database\WorldMap.dat" into GameWorldMap and never changed, so pointers into it stay
 // valid for the whole run.
+#include "data/CellGrid.h"
 #include "data/DataRecord.h"
 
 #include <cstdint>
@@ -65,7 +66,7 @@ public:
 // Largest width or height a world map may have.
 inline constexpr int32_t kMaxWorldMapSide = 1024;
 
-class WorldMap : public DataRecord {
+class WorldMap : public DataRecord, public CellGrid {
 public:
     WorldMap() { SetDefaults(); }
     void RegisterFields(int32_t version) override;
@@ -81,16 +82,8 @@ public:
     void ClampToSize();
 
     [[nodiscard]] WorldMapPoint* FindPointAt(int32_t cellX, int32_t cellY);
-    // The cell index of (x, y) with the coordinates clamped to the map.
-    [[nodiscard]] int32_t CellIndex(int32_t cellX, int32_t cellY) const;
-    [[nodiscard]] bool GridFits() const;
 
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t rowStride = 0;
-    int32_t rowShift = 0;
     Vector<WorldMapChip> chips;
-    Vector<int32_t> cells;
     Vector<WorldMapPoint> points;
     Vector<WorldMapPoint> templatePoints;
     int32_t startX = 0;

@@ -11,6 +11,7 @@
 #include "game/FrameTiming.h"
 #include "game/SceneFactory.h"
 #include "game/SceneManager.h"
+#include "game/battle/BattleScene.h"
 #include "media/input/InputState.h"
 #include "media/input/KeyConfig.h"
 #include "platform/CRandom.h"
@@ -57,9 +58,11 @@ bool LoadFailed(const char* path)
     return false;
 }
 
-void ShowMainWindow(bool maximised)
+// Full screen takes the whole display (both back ends); a window is shown normally or maximised.
+void ShowMainWindow(bool maximised, bool fullScreen)
 {
-    if (maximised)
+    TheMainWindow.SetFullScreen(fullScreen);
+    if (maximised && !fullScreen)
         TheMainWindow.ShowMaximized();
     else
         TheMainWindow.Show();
@@ -136,6 +139,8 @@ bool InitGame(int showCommand)
         return false;
     Scene::SetInputStep(SceneInputStep);
     gSceneManager.SetFactory(MakeScene);
+    // F6 in a battle restores the running battle's friendly unit instead of the party.
+    TheMainWindow.testPlayKeys.restoreBattleUnit = RestoreRunningBattleUnit;
     return true;
 }
 
@@ -214,14 +219,14 @@ bool InitGame(int, const StartupLayers& layers)
         IniValues[kIniDirect3D] = 0;
         direct3D = false;
         setup.direct3D = false;
-        ShowMainWindow(!windowed);
+        ShowMainWindow(false, !windowed);
         if (!layers.initGraphics(setup)) {
             DebugLog(platform::Sjis("DDInit失敗"));
             return false;
         }
     }
-    if (!direct3D)
-        TheMainWindow.LimitTrackingSize();
+    if (!direct3D && windowed)
+        TheMainWindow.LimitTrackingSize(); // a window only: a full-screen one covers the display
     {
         FrameHooks hooks;
         auto input = std::make_shared<FrameInput>();
@@ -235,7 +240,7 @@ bool InitGame(int, const StartupLayers& layers)
     if (IniValues[kIniWindowMode] != 0)
         maximised = RestorePlacement(direct3D);
     // Also after the fallback, which showed the window already: the stored placement may maximise it.
-    ShowMainWindow(direct3D ? maximised : (!windowed || maximised));
+    ShowMainWindow(maximised, !windowed);
 
     // 19, 20
     ReportDisplayInfo(layers.displayReport(setup), 1);

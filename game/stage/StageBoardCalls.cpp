@@ -1,41 +1,134 @@
-// The scene's grid, cursor, range and enemy-plan members. They call the stage board, which holds
-// the rules; until it is there they leave everything as it is.
+// The scene's grid, cursor, range, enemy-plan and map-action members: thin calls of the stage board
+// and of the map actions, which hold the rules.
 #include "game/stage/StageScene.h"
 
-void StageScene::RemoveUnitFromGrid(Unit*) {}
-void StageScene::SetCursor(CursorEntry*, int, int) {}
-void StageScene::CenterView(const CursorEntry*) {}
-void StageScene::CursorToViewCenter(CursorEntry*) {}
-void StageScene::MoveMapCursor(CursorEntry*, InputState*) {}
-Unit* StageScene::UnitAtCursor(const CursorEntry*) { return nullptr; }
-Unit* StageScene::UnitAtPoint(const MapPoint&) { return nullptr; }
-int StageScene::IsOnMap(const Unit* unit) const { return unit != nullptr ? unit->onMap : 0; }
-int StageScene::CanAct(const Unit*) const { return 0; }
-int StageScene::IsOpponent(const Unit*, const Unit*) const { return 0; }
-int StageScene::IsGroupOn(const Unit*) const { return 0; }
-int StageScene::FindLeaderCell() const { return -1; }
-void StageScene::PlaceUnitAt(Unit*, int, int) {}
-int StageScene::MoveUnit(Unit*, int, int, const Vector<int32_t>*) { return 0; }
-int StageScene::TakeOffGrid(Unit*) { return 0; }
-int StageScene::DeployAt(Unit*, const MapPoint&) { return 0; }
-int StageScene::PlaceUnitNear(Unit*, int, int) { return 0; }
-void StageScene::AttachEventsToHolders() {}
-void StageScene::ComputeMoveRange(Unit*, int, int) {}
-void StageScene::ComputeThreatRange(Unit*, int, int) {}
-void StageScene::ComputeAttackRange(Unit*, int, int, int) {}
-int StageScene::IsInGrid(const Unit*, const Vector<int32_t>&) const { return 0; }
-Unit* StageScene::PlanEnemyAction(EnemyUnit*) { return nullptr; }
-Unit* StageScene::PlanTowardPlayerUnit(EnemyUnit*, const AIActionEntry&) { return nullptr; }
-Unit* StageScene::PlanTowardOwnSide(EnemyUnit*, const AIActionEntry&) { return nullptr; }
-Unit* StageScene::PlanTowardDestination(EnemyUnit*, const AIActionEntry&) { return nullptr; }
-int StageScene::ExecuteEnemyAction(EnemyUnit*, Unit*) { return 0; }
-int StageScene::PathCost(Unit*, int, int, int, int, int*, int*) { return -1; }
-void StageScene::ComputeAIDistance(Unit*, int, int, int, int) {}
-void StageScene::ChooseMoveCell(Unit*, int, int, int, int) {}
-int StageScene::IsUnitActive(const Unit* unit) const { return unit != nullptr && unit->onMap != 0 && unit->defeated == 0; }
-int StageScene::CanUseHealSkill(Unit*, SkillSlot*) { return 0; }
-int StageScene::IsSkillTargetValid(Unit*, Unit*, SkillSlot*) { return 0; }
-int StageScene::UseSkillOnMap(Unit*, Unit*, SkillSlot*) { return 0; }
-int StageScene::IsItemTargetValid(Unit*, Unit*, ItemSlot*) { return 0; }
-int StageScene::UseItemOnMap(Unit*, Unit*, ItemSlot*) { return 0; }
-int StageScene::ApplyRecovery(Unit*, int, int, int, int, int) { return 0; }
+#include "data/Database.h"
+#include "game/stage/MapActions.h"
+#include "media/input/InputState.h"
+#include "media/input/MenuCursor.h"
+#include "media/sound/SoundEffects.h"
+
+void StageScene::RemoveUnitFromGrid(Unit* unit)
+{
+    board.RemoveUnitFromGrid(unit);
+}
+
+void StageScene::SetCursor(CursorEntry* cursor, int x, int y)
+{
+    if (cursor == nullptr || !board.IsInside(x, y))
+        return;
+    cursor->col = x;
+    cursor->row = y;
+    cursor->x = kMapCursorPixelX;
+    cursor->y = kMapCursorPixelY;
+    board.CenterView(*cursor);
+}
+
+void StageScene::CenterView(const CursorEntry* cursor)
+{
+    if (cursor != nullptr)
+        board.CenterView(*cursor);
+}
+
+void StageScene::CursorToViewCenter(CursorEntry* cursor)
+{
+    if (cursor == nullptr)
+        return;
+    cursor->col = viewX + kViewCursorColumn;
+    cursor->row = viewY + kViewCursorRow;
+    cursor->x = kMapCursorPixelX;
+    cursor->y = kMapCursorPixelY;
+}
+
+void StageScene::MoveMapCursor(InputState* input)
+{
+    board.MoveMapCursor(MenuCursorStack, *input);
+    DSPlayCursorSe(&input->dirBits, 3, kSeCursor);
+}
+
+Unit* StageScene::UnitAtCursor(const CursorEntry* cursor) const
+{
+    return cursor != nullptr ? board.UnitAt(cursor->col, cursor->row) : nullptr;
+}
+
+Unit* StageScene::UnitAtPoint(const MapPoint& point) const
+{
+    return board.UnitAtPoint(point);
+}
+
+int StageScene::IsOnMap(const Unit* unit) const { return board.IsOnMap(unit) ? 1 : 0; }
+int StageScene::CanAct(const Unit* unit) const { return board.CanAct(unit, side) ? 1 : 0; }
+int StageScene::IsOpponent(const Unit* a, const Unit* b) const { return board.IsOpponent(a, b) ? 1 : 0; }
+int StageScene::IsGroupOn(const Unit* unit) const { return board.IsGroupOn(unit) ? 1 : 0; }
+int StageScene::IsUnitActive(const Unit* unit) const { return board.IsUnitActive(unit) ? 1 : 0; }
+
+void StageScene::PlaceUnitAt(Unit* unit, int x, int y)
+{
+    board.PlaceUnitAt(unit, x, y);
+}
+
+int StageScene::MoveUnit(Unit* unit, int x, int y, const BoardGrid* grid)
+{
+    return board.MoveUnit(unit, x, y, grid) ? 1 : 0;
+}
+
+int StageScene::TakeOffGrid(Unit* unit) { return board.TakeOffGrid(unit) ? 1 : 0; }
+int StageScene::DeployAt(Unit* unit, const MapPoint& point) { return board.DeployAt(unit, point) ? 1 : 0; }
+int StageScene::PlaceUnitNear(Unit* unit, int x, int y) { return board.PlaceUnitNear(unit, x, y) ? 1 : 0; }
+void StageScene::AttachEventsToHolders() { board.AttachEventsToHolders(); }
+void StageScene::ComputeMoveRange(Unit* unit, int x, int y) { board.ComputeMoveRange(unit, x, y); }
+void StageScene::ComputeThreatRange(Unit* unit, int x, int y) { board.ComputeThreatRange(unit, x, y); }
+void StageScene::ComputeAttackRange(int x, int y, int keepCentre) { board.ComputeAttackRange(x, y, keepCentre != 0); }
+
+int StageScene::IsInGrid(const Unit* unit, const BoardGrid& grid) const
+{
+    return board.IsInGrid(unit, grid) ? 1 : 0;
+}
+
+Unit* StageScene::PlanEnemyAction(EnemyUnit* enemy)
+{
+    const EnemyPlan plan = board.PlanEnemyAction(enemy);
+    aiChoice = plan.aiChoice;
+    skillSlot = plan.skillSlot;
+    return plan.target;
+}
+
+int StageScene::ExecuteEnemyAction(EnemyUnit* enemy, Unit* target)
+{
+    EnemyPlan plan;
+    plan.aiChoice = aiChoice;
+    plan.target = target;
+    plan.skillSlot = skillSlot;
+    PlannedBattle battle;
+    if (board.ExecuteEnemyAction(enemy, plan, battle) == 0)
+        return 0;
+    battleRequest = BattleRequest{battle.ally, battle.enemy, battle.land};
+    return 1;
+}
+
+int StageScene::CanUseHealSkill(Unit* user, SkillSlot* slot) { return ::CanUseHealSkill(user, slot); }
+
+int StageScene::IsSkillTargetValid(Unit* target, Unit* user, SkillSlot* slot)
+{
+    return ::IsSkillTargetValid(board, target, user, slot);
+}
+
+int StageScene::UseSkillOnMap(Unit* target, Unit* user, SkillSlot* slot)
+{
+    return ::UseSkillOnMap(board, target, user, slot);
+}
+
+int StageScene::IsItemTargetValid(Unit* target, Unit* user, ItemSlot* slot)
+{
+    return ::IsItemTargetValid(board, target, user, slot);
+}
+
+int StageScene::UseItemOnMap(Unit* target, Unit* user, ItemSlot* slot)
+{
+    return ::UseItemOnMap(board, target, user, slot);
+}
+
+int StageScene::ApplyRecovery(Unit* target, int hp, int sp, int chance, int doubleChance, int attribute)
+{
+    return ::ApplyRecovery(target, hp, sp, chance, doubleChance, attribute);
+}

@@ -1,13 +1,572 @@
+// The stage's menus: deployment (deploy, swap, remove, view the map), the objectives view, the
+// status-and-skills view, the action menu, the skill and item commands and the party item list.
 #include "game/stage/StageScene.h"
 
-void StageScene::StateDeployMenu() {}
-void StageScene::StateDeploy() {}
-void StageScene::StateSwap() {}
-void StageScene::StateRemove() {}
-void StageScene::StateViewMap() {}
-void StageScene::StateObjectives() {}
-void StageScene::StateSkill() {}
-void StageScene::StateItem() {}
-void StageScene::StatePartyItems() {}
-bool StageScene::RunStatusView(Unit*, const Vector<MapPoint>*) { return false; }
-void StageScene::BuildActionMenu(Unit*) {}
+#include "data/GameProgress.h"
+#include "data/SystemData.h"
+#include "game/MenuWindows.h"
+#include "game/PartyGrid.h"
+#include "game/stage/MapActions.h"
+#include "game/views/ItemSlotViews.h"
+#include "game/views/UnitViews.h"
+#include "media/graphics/DisplayDevice.h"
+#include "media/input/InputState.h"
+#include "media/input/MenuCursor.h"
+#include "media/sound/SoundEffects.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kHealSkillKind = 2;
+constexpr int kMedicineKind = 0;
+constexpr int kStatusListRows = 10;
+constexpr int kPartyItemRows = 20;
+constexpr int kDescriptionAbove = 24;
+constexpr int kObjectivesOriginY = 104;
+
+bool Triggered(int button) { return (InputStates[0].buttonBits & (1u << button)) != 0; }
+
+CursorEntry& Top() { return *MenuCursorStack.current; }
+
+// The level below the top (the top itself with one level).
+const CursorEntry& Below() { return MenuCursorStack.previous != nullptr ? *MenuCursorStack.previous : Top(); }
+
+int DescriptionLines(const std::string& text)
+{
+    if (text.empty())
+        return 0;
+    return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+} // namespace
+
+int StageScene::BuildMenuIds(const Vector<IntEntry>& enabled, int32_t* ids, int capacity)
+{
+    int count = 0;
+    for (int i = 0; i < static_cast<int>(enabled.size()) && i < capacity; ++i)
+        if (enabled[i].value != 0)
+            ids[count++] = i;
+    if (count == 0)
+        ids[count++] = 0;
+    return count;
+}
+
+void StageScene::StateDeployMenu()
+{
+    InputState& input = InputStates[0];
+    MenuCursorStack.MoveGrid(&input.dirBits, StageLayout::kDeployMenu.x, StageLayout::kDeployMenu.y, 0,
+                             menu::kRowHeight, 1, deployMenuCount);
+    DSPlayCursorSe(&input.dirBits, 2, kSeCursor);
+    // Cancel does nothing here: the deployment ends only by starting or by the retreat.
+    if (Triggered(0)) {
+        PlaySystemSe(kSeDecide);
+        const int row = std::clamp(Top().row, 0, deployMenuCount - 1);
+        const int next = deployMenuIds[row] + kStageDeploy;
+        if (next == kStageDeployObjectives) {
+            savedState = state;
+            savedSubState = subState;
+        }
+        MenuCursorStack.Push(0);
+        state = next;
+        subState = 0;
+        return;
+    }
+    DrawStage();
+    DrawPartyGrid(&gfx::BackBuffer, StageLayout::kPartyGrid.x, StageLayout::kPartyGrid.y, 1);
+    DrawMoneyWindow(&gfx::BackBuffer, StageLayout::kMoneyWindow.x, StageLayout::kMoneyWindow.y);
+    DrawDeployMenu();
+    menu::DrawMenuCursor(&gfx::BackBuffer, Top());
+}
+
+void StageScene::StateDeploy()
+{
+    InputState& input = InputStates[0];
+    if (subState == 0) {
+        Top() = CursorEntry{};
+        subState = 1;
+    }
+    if (subState == 1) {
+        MenuCursorStack.MoveGrid(&input.dirBits, StageLayout::kPartyGrid.x, StageLayout::kPartyGrid.y,
+                                 kPartyGridCell, kPartyGridCell, kPartyGridColumns, kPartyGridColumns);
+        DSPlayCursorSe(&input.dirBits, 3, kSeCursor);
+        selectedUnit = GetPartyUnitAtCursor(Top());
+        if (Triggered(0)) {
+            if (selectedUnit == nullptr) {
+                PlaySystemSe(kSeError);
+            } else {
+                PlaySystemSe(kSeDecide);
+                MenuCursorStack.Push(0);
+                CursorToViewCenter(MenuCursorStack.current);
+                subState = 2;
+                return;
+            }
+        } else if (Triggered(1)) {
+            PlaySystemSe(kSeCancel);
+            MenuCursorStack.Pop(1);
+            state = kStageDeployMenu;
+            subState = 0;
+            return;
+        }
+        DrawStage();
+        DrawPartyGrid(&gfx::BackBuffer, StageLayout::kPartyGrid.x, StageLayout::kPartyGrid.y, 1);
+        DrawMoneyWindow(&gfx::BackBuffer, StageLayout::kMoneyWindow.x, StageLayout::kMoneyWindow.y);
+        DrawDeployMenu();
+        menu::DrawChoiceCursor(&gfx::BackBuffer, MenuCursorStack.Level(0));
+        DrawUnitStatus(selectedUnit);
+        DrawMapCursorAt(Top().x, Top().y);
+        return;
+    }
+    // The cell for the chosen unit; the state stays so that it can be placed elsewhere again.
+    MoveMapCursor(&input);
+    if (Triggered(0)) {
+        PlaySystemSe(DeployAt(selectedUnit, MapPoint{Top().col, Top().row}) != 0 ? kSeDecide : kSeError);
+    } else if (Triggered(1)) {
+        PlaySystemSe(kSeCancel);
+        MenuCursorStack.Pop(1);
+        subState = 1;
+        return;
+    }
+    DrawStage(nullptr, &board.DeploymentCells());
+    DrawMapCursor();
+    DrawUnitStatus(UnitAtCursor(MenuCursorStack.current));
+    DrawTerrainInfo(&input);
+}
+
+bool StageScene::IsDeployableCell(const CursorEntry& cell) const
+{
+    const MapPoint point{cell.col, cell.row};
+    if (!board.IsInside(point.x, point.y) || PositionGroupContainsPoint(point, board.DeploymentCells()) == 0)
+        return false;
+    const Unit* there = board.UnitAtPoint(point);
+    return there == nullptr || there->enemySide == kUnitPlayerSide;
+}
+
+void StageScene::DrawDeploymentMap(InputState* input)
+{
+    DrawStage(nullptr, &board.DeploymentCells());
+    DrawMapCursor();
+    DrawUnitStatus(UnitAtCursor(MenuCursorStack.current));
+    DrawTerrainInfo(input);
+}
+
+void StageScene::StateSwap()
+{
+    InputState& input = InputStates[0];
+    if (subState == 0) {
+        CursorToViewCenter(MenuCursorStack.current);
+        subState = 1;
+    }
+    MoveMapCursor(&input);
+    if (subState == 1) {
+        if (Triggered(0)) {
+            if (!IsDeployableCell(Top())) {
+                PlaySystemSe(kSeError);
+            } else {
+                PlaySystemSe(kSeDecide);
+                MenuCursorStack.Push(1);
+                subState = 2;
+                return;
+            }
+        } else if (Triggered(1)) {
+            PlaySystemSe(kSeCancel);
+            MenuCursorStack.Pop(1);
+            state = kStageDeployMenu;
+            subState = 0;
+            return;
+        }
+        DrawDeploymentMap(&input);
+        return;
+    }
+    // The second cell; the level below remembers the first.
+    if (Triggered(0)) {
+        if (!IsDeployableCell(Top())) {
+            PlaySystemSe(kSeError);
+        } else {
+            PlaySystemSe(kSeDecide);
+            const MapPoint first{Below().col, Below().row};
+            const MapPoint second{Top().col, Top().row};
+            Unit* a = UnitAtPoint(first);
+            Unit* b = UnitAtPoint(second);
+            DeployAt(b, first);
+            DeployAt(a, second);
+            MenuCursorStack.Pop(2);
+            subState = 1;
+            return;
+        }
+    } else if (Triggered(1)) {
+        PlaySystemSe(kSeCancel);
+        MenuCursorStack.Pop(2);
+        subState = 1;
+        return;
+    }
+    DrawDeploymentMap(&input);
+    DrawCellMarker(Below().col, Below().row);
+}
+
+void StageScene::StateRemove()
+{
+    InputState& input = InputStates[0];
+    if (subState == 0) {
+        CursorToViewCenter(MenuCursorStack.current);
+        subState = 1;
+    }
+    MoveMapCursor(&input);
+    if (Triggered(0)) {
+        Unit* unit = UnitAtCursor(MenuCursorStack.current);
+        if (unit != nullptr && unit->enemySide == kUnitPlayerSide) {
+            PlaySystemSe(kSeDecide);
+            TakeOffGrid(unit);
+        } else {
+            PlaySystemSe(kSeError);
+        }
+    } else if (Triggered(1)) {
+        PlaySystemSe(kSeCancel);
+        MenuCursorStack.Pop(1);
+        state = kStageDeployMenu;
+        subState = 0;
+        return;
+    }
+    DrawDeploymentMap(&input);
+}
+
+void StageScene::StateViewMap()
+{
+    InputState& input = InputStates[0];
+    if (subState == 0) {
+        CursorToViewCenter(MenuCursorStack.current);
+        subState = 1;
+    }
+    if (subState == 2) {
+        if (RunStatusView(UnitAtCursor(&Below()), &board.DeploymentCells()) == kStatusViewCancel) {
+            MenuCursorStack.Pop(1);
+            subState = 1;
+        }
+        return;
+    }
+    MoveMapCursor(&input);
+    if (Triggered(0)) {
+        PlaySystemSe(kSeDecide);
+        if (UnitAtCursor(MenuCursorStack.current) != nullptr) {
+            listTop = 0;
+            MenuCursorStack.Push(0);
+            subState = 2;
+            return;
+        }
+    } else if (Triggered(1)) {
+        PlaySystemSe(kSeCancel);
+        MenuCursorStack.Pop(1);
+        state = kStageDeployMenu;
+        subState = 0;
+        return;
+    }
+    DrawDeploymentMap(&input);
+}
+
+int StageScene::RunStatusView(Unit* unit, const Vector<MapPoint>* overlay)
+{
+    InputState& input = InputStates[0];
+    const int total = unit != nullptr ? static_cast<int>(unit->skillSlots.size()) : 0;
+    listRows = std::min(total, kStatusListRows);
+    const int listY = StageLayout::kSkillList.y + menu::kRowHeight * (unit != nullptr ? DescriptionLines(unit->description) : 0);
+    MenuCursorStack.MoveList(&input.dirBits, 1, &listTop, listY + menu::kRowHeight, menu::kRowHeight,
+                             StageLayout::kSkillList.x, listRows, total, 1, nullptr);
+    DSPlayCursorSe(&input.dirBits, 2, kSeCursor);
+    if (Triggered(1)) {
+        PlaySystemSe(kSeCancel);
+        return kStatusViewCancel;
+    }
+    const int result = Triggered(0) ? kStatusViewDecide : kStatusViewOpen;
+    DrawStage(nullptr, overlay);
+    DrawUnitStatus(unit);
+    if (unit != nullptr) {
+        DrawSkillList(*unit, &gfx::BackBuffer, StageLayout::kSkillList.x, listY, listTop, listRows);
+        if (unit->skillSlots.IsValidIndex(Top().row))
+            DrawDescription(unit->skillSlots[Top().row], &gfx::BackBuffer, 16, listY - kDescriptionAbove);
+    }
+    menu::DrawMenuCursor(&gfx::BackBuffer, Top());
+    return result;
+}
+
+bool StageScene::BuildObjectiveRows()
+{
+    std::fill(std::begin(objectiveRows), std::end(objectiveRows), nullptr);
+    const Vector<PositionSpec>* lists[3] = {&CurrentStage.victoryConditions, &CurrentStage.defeatConditions,
+                                            &CurrentStage.otherConditions};
+    bool any = false;
+    for (int list = 0; list < 3; ++list)
+        for (int i = 0; i < 4 && i < static_cast<int>(lists[list]->size()); ++i) {
+            objectiveRows[1 + 6 * list + i] = &(*lists[list])[i];
+            any = true;
+        }
+    return any;
+}
+
+EnemyUnit* StageScene::EnemyOfPlacement(int32_t placementIndex) const
+{
+    for (EnemyUnit* enemy : enemies)
+        if (enemy != nullptr && enemy->placementIndex == placementIndex)
+            return enemy;
+    return nullptr;
+}
+
+std::optional<MapPoint> StageScene::ObjectiveTarget(const PositionSpec& condition) const
+{
+    const MapPoint viewCentre{viewX + kViewCursorColumn, viewY + kViewCursorRow};
+    switch (condition.kind) {
+    case kPositionLeader:
+        return IsUnitActive(leader) != 0 ? MapPoint{leader->x, leader->y} : viewCentre;
+    case kPositionEnemy: {
+        const EnemyUnit* enemy = EnemyOfPlacement(condition.placementIndex);
+        return IsUnitActive(enemy) != 0 ? MapPoint{enemy->x, enemy->y} : viewCentre;
+    }
+    case kPositionGroup:
+        if (const PositionGroup* group = CurrentStage.PositionGroupAt(condition.group))
+            return MapPoint{group->anchorX, group->anchorY};
+        return viewCentre;
+    case kPositionCell:
+        return board.IsInside(condition.x, condition.y) ? MapPoint{condition.x, condition.y} : viewCentre;
+    default:
+        return std::nullopt;
+    }
+}
+
+void StageScene::StateObjectives()
+{
+    InputState& input = InputStates[0];
+    if (subState == 0) {
+        noConditions = BuildObjectiveRows() ? 0 : 1;
+        selectedCondition = nullptr;
+        Top() = CursorEntry{};
+        subState = 1;
+    }
+    const PositionGroup* secondGroup = selectedCondition != nullptr && selectedCondition->secondGroup != 0
+                                           ? CurrentStage.PositionGroupAt(selectedCondition->secondGroup)
+                                           : nullptr;
+    const Vector<MapPoint>* overlay = secondGroup != nullptr ? &secondGroup->cells : nullptr;
+    if (subState == 1) {
+        MenuCursorStack.MoveGrid(&input.dirBits, StageLayout::kObjectives.x, kObjectivesOriginY, 0, menu::kRowHeight,
+                                 1, kObjectiveRowCount);
+        DSPlayCursorSe(&input.dirBits, 2, kSeCursor);
+        if (noConditions == 0 && objectiveRows[Top().row] == nullptr) {
+            // Empty rows are passed over, one a frame, the way the cursor was going.
+            const bool up = (input.dirHistory & kDirUp) != 0;
+            Top().row = (Top().row + (up ? kObjectiveRowCount - 1 : 1)) % kObjectiveRowCount;
+            Top().y = kObjectivesOriginY + menu::kRowHeight * Top().row;
+        } else if (Triggered(0) && noConditions == 0) {
+            selectedCondition = objectiveRows[Top().row];
+            if (!selectedCondition->IsSpecified()) {
+                PlaySystemSe(kSeError);
+            } else {
+                PlaySystemSe(kSeDecide);
+                MenuCursorStack.Push(0);
+                if (const std::optional<MapPoint> target = ObjectiveTarget(*selectedCondition))
+                    SetCursor(MenuCursorStack.current, target->x, target->y);
+                subState = 3;
+                return;
+            }
+        } else if (Triggered(1)) {
+            PlaySystemSe(kSeCancel);
+            MenuCursorStack.Pop(1);
+            state = savedState;
+            subState = savedSubState;
+            return;
+        }
+        DrawStage();
+        DrawObjectives();
+        menu::DrawMenuCursor(&gfx::BackBuffer, Top());
+        return;
+    }
+    if (subState == 2) {
+        if (RunStatusView(UnitAtCursor(&Below()), overlay) == kStatusViewCancel) {
+            MenuCursorStack.Pop(1);
+            subState = 3;
+        }
+        return;
+    }
+    // The condition's target on the map.
+    MoveMapCursor(&input);
+    if (Triggered(0)) {
+        PlaySystemSe(kSeDecide);
+        if (UnitAtCursor(MenuCursorStack.current) != nullptr) {
+            listTop = 0;
+            MenuCursorStack.Push(0);
+            subState = 2;
+            return;
+        }
+    } else if (Triggered(1)) {
+        PlaySystemSe(kSeCancel);
+        MenuCursorStack.Pop(1);
+        subState = 1;
+        return;
+    }
+    DrawStage(nullptr, overlay);
+    DrawMapCursor();
+    DrawUnitStatus(UnitAtCursor(MenuCursorStack.current));
+    DrawTerrainInfo(&input);
+}
+
+void StageScene::BuildActionMenu(Unit* unit)
+{
+    actionMenu.assign(actionMenuEnabledIds, actionMenuEnabledIds + actionMenuEnabledCount);
+    if (FindSpecialCommand(unit, specialCommandName) == 0)
+        std::erase(actionMenu, 0u);
+    bool enemyNext = false;
+    if (unit != nullptr && CurrentStage.width > 0 && CurrentStage.height > 0) {
+        // Neighbours past the border are looked up on the border cell, the unit's own side.
+        constexpr int kSteps[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+        for (const auto& step : kSteps) {
+            const int x = std::clamp(unit->x + step[0], 0, CurrentStage.width - 1);
+            const int y = std::clamp(unit->y + step[1], 0, CurrentStage.height - 1);
+            if (IsOpponent(board.UnitAt(x, y), unit) != 0)
+                enemyNext = true;
+        }
+    }
+    if (!enemyNext)
+        std::erase(actionMenu, 1u);
+}
+
+void StageScene::RunTargetChoice(bool useSkill)
+{
+    InputState& input = InputStates[0];
+    MoveMapCursor(&input);
+    targetUnit = UnitAtCursor(MenuCursorStack.current);
+    if (Triggered(0)) {
+        const bool inReach = targetUnit != nullptr && attackGrid.At(Top().col, Top().row) != 0;
+        int used = 0;
+        if (inReach && useSkill && actingUnit->skillSlots.IsValidIndex(skillSlot))
+            used = UseSkillOnMap(targetUnit, actingUnit, &actingUnit->skillSlots[skillSlot]);
+        else if (inReach && !useSkill && CurrentProgress.inventory.IsValidIndex(itemSlot))
+            used = UseItemOnMap(targetUnit, actingUnit, &CurrentProgress.inventory[itemSlot]);
+        if (used != 0) {
+            PlaySystemSe(kSeRecovery);
+            state = kStageActionDone;
+            subState = 0;
+            return;
+        }
+        PlaySystemSe(kSeError);
+    } else if (Triggered(1)) {
+        PlaySystemSe(kSeCancel);
+        MenuCursorStack.Pop(1);
+        subState = 1;
+        return;
+    }
+    DrawStage(&attackGrid);
+    DrawMapCursor();
+    DrawUnitStatus(targetUnit);
+    DrawTerrainInfo(&input);
+}
+
+void StageScene::BeginTargetChoice()
+{
+    ComputeAttackRange(actingUnit->x, actingUnit->y, 1);
+    MenuCursorStack.PushAt(actingUnit->x, actingUnit->y);
+    SetCursor(MenuCursorStack.current, actingUnit->x, actingUnit->y);
+    subState = 3;
+}
+
+void StageScene::BackToActionMenu()
+{
+    MenuCursorStack.Pop(1);
+    state = kStageMove;
+    subState = 2;
+}
+
+void StageScene::StateSkill()
+{
+    if (subState == 0) {
+        Top() = CursorEntry{};
+        Top().row = actingUnit->FindSkillSlotByKind(kHealSkillKind);
+        listTop = Top().row;
+        subState = 1;
+    }
+    if (subState == 3) {
+        RunTargetChoice(true);
+        return;
+    }
+    const int result = RunStatusView(actingUnit, nullptr);
+    if (result == kStatusViewCancel) {
+        BackToActionMenu();
+    } else if (result == kStatusViewDecide) {
+        const int row = Top().row;
+        if (actingUnit->skillSlots.IsValidIndex(row) && CanUseHealSkill(actingUnit, &actingUnit->skillSlots[row]) != 0) {
+            PlaySystemSe(kSeDecide);
+            skillSlot = row;
+            BeginTargetChoice();
+        } else {
+            PlaySystemSe(kSeError);
+        }
+    }
+}
+
+void StageScene::StateItem()
+{
+    InputState& input = InputStates[0];
+    ItemSlotList& stock = CurrentProgress.inventory;
+    if (subState == 0) {
+        Top() = CursorEntry{};
+        Top().row = CurrentProgress.FindItemIndexByType(kMedicineKind);
+        listTop = Top().row;
+        subState = 1;
+    }
+    if (subState == 3) {
+        RunTargetChoice(false);
+        return;
+    }
+    const int total = static_cast<int>(stock.size());
+    listRows = std::min(total, kStatusListRows);
+    MenuCursorStack.MoveList(&input.dirBits, 1, &listTop, StageLayout::kItemList.y + menu::kRowHeight,
+                             menu::kRowHeight, StageLayout::kItemList.x, listRows, total, 1, nullptr);
+    DSPlayCursorSe(&input.dirBits, 2, kSeCursor);
+    const int row = Top().row;
+    if (Triggered(0)) {
+        if (stock.IsValidIndex(row) && IsItemUsable(actingUnit, &stock[row]) != 0) {
+            PlaySystemSe(kSeDecide);
+            itemSlot = row;
+            BeginTargetChoice();
+            return;
+        }
+        PlaySystemSe(kSeError);
+    } else if (Triggered(1)) {
+        PlaySystemSe(kSeCancel);
+        BackToActionMenu();
+        return;
+    }
+    DrawStage();
+    DrawUnitStatus(actingUnit);
+    DrawItemSlotList(&gfx::BackBuffer, StageLayout::kItemList.x, StageLayout::kItemList.y, stock, listTop, listRows, 1,
+                     0, nullptr, nullptr);
+    if (stock.IsValidIndex(row))
+        DrawDescription(stock[row], &gfx::BackBuffer, 16, StageLayout::kItemList.y - kDescriptionAbove);
+    menu::DrawMenuCursor(&gfx::BackBuffer, Top());
+}
+
+void StageScene::StatePartyItems()
+{
+    InputState& input = InputStates[0];
+    ItemSlotList& stock = CurrentProgress.inventory;
+    if (subState == 0) {
+        listTop = 0;
+        Top() = CursorEntry{};
+        subState = 1;
+    }
+    const int total = static_cast<int>(stock.size());
+    listRows = std::min(total, kPartyItemRows);
+    MenuCursorStack.MoveList(&input.dirBits, 1, &listTop, StageLayout::kPartyItems.y + menu::kRowHeight,
+                             menu::kRowHeight, StageLayout::kPartyItems.x, listRows, total, 1, nullptr);
+    DSPlayCursorSe(&input.dirBits, 2, kSeCursor);
+    if (Triggered(1)) {
+        PlaySystemSe(kSeCancel);
+        MenuCursorStack.Pop(1);
+        state = kStageMapMenu;
+        subState = 0;
+        return;
+    }
+    DrawStage();
+    DrawMoneyWindow(&gfx::BackBuffer, StageLayout::kMoneyWindow.x, StageLayout::kMoneyWindow.y);
+    DrawItemSlotList(&gfx::BackBuffer, StageLayout::kPartyItems.x, StageLayout::kPartyItems.y, stock, listTop, listRows,
+                     1, 0, nullptr, nullptr);
+    if (stock.IsValidIndex(Top().row))
+        DrawDescription(stock[Top().row], &gfx::BackBuffer, 16, StageLayout::kPartyItems.y - kDescriptionAbove);
+    menu::DrawMenuCursor(&gfx::BackBuffer, Top());
+}

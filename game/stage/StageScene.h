@@ -9,13 +9,14 @@
 //   StageMenus.cpp      deployment (1 to 6), the objectives view (6, 18), skills and items (14,
 //                       15), the party item list (19), the action menu
 //   StageDrawing.cpp    the map, units, events, overlays, windows and terrain information
-//   StageBoardCalls.cpp the grid, cursor, range and enemy members, calling the stage board
+//   StageBoardCalls.cpp the grid, cursor, range, enemy and map-action members, calling the stage
+//                       board (game/stage/StageBoard.h), which holds those rules
 //   StageEvents.cpp     page matching, the timings and the event thread
 //   StageCommands.cpp   the 18 event commands
 //
 // Three side conventions meet here; each has its own enum so they are never mixed up:
 //   a unit's side     Unit::enemySide          UnitSide  (0 player, 1 enemy)
-//   the phase         StageScene::side         PhaseSide (1 player, 0 enemy)
+//   the phase         StageScene::side         kPhasePlayer 1, kPhaseEnemy 0 (StageBoard.h)
 //   FireTurnStart/End the argument             TurnSide  (0 player, 1 enemy)
 #include "base/Vector.h"
 #include "data/EnemyUnit.h"
@@ -23,12 +24,17 @@
 #include "data/FriendUnit.h"
 #include "data/StageMap.h"
 #include "game/Scene.h"
+#include "game/Shop.h"
 #include "game/stage/BattleHost.h"
+#include "game/stage/StageBoard.h"
+#include "base/Vector.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class InputState;
+class IntEntry;
 struct CursorEntry;
 class ItemSlot;
 class SkillSlot;
@@ -37,7 +43,6 @@ struct SD;
 }
 
 enum UnitSide : int32_t { kUnitPlayerSide = 0, kUnitEnemySide = 1 };
-enum PhaseSide : int32_t { kPhaseEnemy = 0, kPhasePlayer = 1 };
 enum TurnSide : int32_t { kTurnPlayer = 0, kTurnEnemy = 1 };
 
 // The moments at which event pages are looked for (an event page's timing).
@@ -104,9 +109,6 @@ inline constexpr int kStageStateCount = 30;
 // The result of the event pages fired: the stage goes on, or it has ended.
 enum EventResult : int32_t { kEventResultNone = 0, kEventResultClear = 1, kEventResultGameOver = 2 };
 
-// What the enemy plan decided (aiChoice).
-enum AIChoice : int32_t { kAIMoveOnly = 0, kAIAttack = 1, kAISkill = 2 };
-
 // The window positions of the stage (x 10000: centred).
 struct StageWindowPos {
     int x;
@@ -126,14 +128,10 @@ inline constexpr StageWindowPos kPartyItems{216, 48};
 inline constexpr StageWindowPos kTerrainInfo{10000, 440};
 } // namespace StageLayout
 
-inline constexpr int kEnemyGroupCount = 101;
 inline constexpr int kObjectiveRowCount = 18;
 inline constexpr int kMenuNameBytes = 32;
-// The view shows 20 x 15 cells; its centre cell is the origin + (9, 7).
-inline constexpr int kViewColumns = 20;
-inline constexpr int kViewRows = 15;
-inline constexpr int kViewCentreX = 9;
-inline constexpr int kViewCentreY = 7;
+// The enemy's steps wait this many frames at 60 frames a second.
+inline constexpr int kEnemyStepFrames = 12;
 
 class StageScene final : public Scene, public BattleHost {
 public:
@@ -152,23 +150,35 @@ public:
     void RemoveUnitFromGrid(Unit* unit) override;
 
     // ---- Turn flow (StageScene.cpp) ----
-    void StateAttackStart();  // 7
-    void StateRetreat();      // 8
-    void StateMapCursor();    // 9
-    void StateMove();         // 10
+    void StateAttackStart();    // 7
+    void StateRetreat();        // 8
+    void StateMapCursor();      // 9
+    void StateMove();           // 10
     void StateSpecialCommand(); // 11
-    void StateAttackTarget(); // 12
-    void StateActionDone();   // 13
-    void StateMapMenu();      // 16
-    void StateSearch();       // 17
-    void StateTurnEnd();      // 20
-    void StateBattle();       // 21
-    void StateNextEnemy();    // 22
-    void StateEnemyActs();    // 23
-    void StateEventThread();  // 24, never entered
-    void StateUnused();       // 25, 26
-    void StateStageClear();   // 27
-    void StateGameOver();     // 28
+    void StateAttackTarget();   // 12
+    void StateActionDone();     // 13
+    void StateMapMenu();        // 16
+    void StateSearch();         // 17
+    void StateTurnEnd();        // 20
+    void StateBattle();         // 21
+    void StateNextEnemy();      // 22
+    void StateEnemyActs();      // 23
+    void StateEventThread();    // 24, never entered
+    void StateUnused();         // 25, 26
+    void StateStageClear();     // 27
+    void StateGameOver();       // 28
+    // One frame of a centred two-row question whose cursor grid starts at (cursorX, 224): -1 while
+    // open, 0 when the first row was chosen, 1 for the second row or cancel (the sound played).
+    int RunChoice(const char* text, int cursorX);
+
+    // The reward of a stage clear: the clear money, scaled by the replay percentage (rounded half
+    // away from zero) on a replay; computed wide, clamped to the 32-bit range.
+    [[nodiscard]] static int32_t ClearReward(int32_t clearMoney, int32_t replayPercent, int32_t replay);
+    // How far the clear and game-over counters fall per frame: 2 x 60 / frame rate, truncated (a
+    // rate below 1 counts as 1).
+    [[nodiscard]] static int32_t EndCounterStep(int frameRate);
+    // The frames an enemy step waits: 12 x frame rate / 60 (at least 1).
+    [[nodiscard]] static int32_t EnemyStepWait(int frameRate);
 
     // ---- Menus and unit commands (StageMenus.cpp) ----
     void StateDeployMenu();   // 1
@@ -180,9 +190,29 @@ public:
     void StateSkill();        // 14
     void StateItem();         // 15
     void StatePartyItems();   // 19
-    // The status window and skill list of a unit, its list cursor; true when cancel was pressed.
-    bool RunStatusView(Unit* unit, const Vector<MapPoint>* overlay);
+    // One frame of the status window and skill list of a unit with its list cursor, over the stage
+    // with the area overlay: open, cancelled (sound 2 played, nothing popped) or decide pressed.
+    enum StatusViewResult { kStatusViewOpen = 0, kStatusViewCancel = 1, kStatusViewDecide = 2 };
+    int RunStatusView(Unit* unit, const Vector<MapPoint>* overlay);
+    // A cell of the deployment area without an enemy on it.
+    [[nodiscard]] bool IsDeployableCell(const CursorEntry& cell) const;
+    // The stage with the deployment area, the map cursor, the status of the unit under it and the
+    // terrain information.
+    void DrawDeploymentMap(InputState* input);
+    // The target of a heal skill or a medicine: the unit's cell and its neighbours, the cursor on it.
+    void BeginTargetChoice();
+    // One frame of choosing that target; a use ends the action (state 13).
+    void RunTargetChoice(bool useSkill);
+    void BackToActionMenu();
     void BuildActionMenu(Unit* unit);
+    // The enabled entries of a menu-enable list in ascending order; {0} when none is enabled.
+    static int BuildMenuIds(const Vector<IntEntry>& enabled, int32_t* ids, int capacity);
+    // Rebuilds the objectives rows from the stage's conditions; true when some row is filled.
+    bool BuildObjectiveRows();
+    // The cell an objective points the map cursor at; nullopt leaves the cursor on (0, 0).
+    [[nodiscard]] std::optional<MapPoint> ObjectiveTarget(const PositionSpec& condition) const;
+    // The enemy placed by that placement of the stage; null when none was.
+    [[nodiscard]] EnemyUnit* EnemyOfPlacement(int32_t placementIndex) const;
     int CanUseHealSkill(Unit* user, SkillSlot* slot);
     int IsSkillTargetValid(Unit* target, Unit* user, SkillSlot* slot);
     int UseSkillOnMap(Unit* target, Unit* user, SkillSlot* slot);
@@ -196,45 +226,50 @@ public:
     void DrawUnits();
     void DrawEventGraphics();
     void DrawTerrainInfo(InputState* input);
-    void DrawRangeOverlay(const Vector<int32_t>& grid);
+    void DrawRangeOverlay(const BoardGrid& grid);
     void DrawAreaOverlay(const Vector<MapPoint>& cells);
     void DrawDeployMenu();
     void DrawActionMenu();
     void DrawMapMenu();
     void DrawObjectives();
+    // The 32 x 32 map cursor at the top cursor level's pixel position, or at a pixel position.
     void DrawMapCursor();
-    void DrawMenuCursor(int accessoryX);
+    void DrawMapCursorAt(int x, int y);
+    // The 32 x 32 marker of a first chosen cell, on a map cell.
+    void DrawCellMarker(int cellX, int cellY);
+    // Background, the range overlay (when given), the area overlay (when given), the units.
+    void DrawStage(const BoardGrid* range = nullptr, const Vector<MapPoint>* area = nullptr);
+    // The status window of a unit at the unit-status position; nothing for null.
+    void DrawUnitStatus(const Unit* unit);
 
     // ---- The board: grid, cursor, ranges, enemy plans (StageBoardCalls.cpp) ----
+    // The cursor level on the cell with the view centred on it; nothing outside the map.
     void SetCursor(CursorEntry* cursor, int x, int y);
     void CenterView(const CursorEntry* cursor);
     void CursorToViewCenter(CursorEntry* cursor);
-    void MoveMapCursor(CursorEntry* cursor, InputState* input);
-    [[nodiscard]] Unit* UnitAtCursor(const CursorEntry* cursor);
-    [[nodiscard]] Unit* UnitAtPoint(const MapPoint& point);
+    // The top cursor level by this frame's directions, with the cursor sound for both axes.
+    void MoveMapCursor(InputState* input);
+    [[nodiscard]] Unit* UnitAtCursor(const CursorEntry* cursor) const;
+    [[nodiscard]] Unit* UnitAtPoint(const MapPoint& point) const;
     [[nodiscard]] int IsOnMap(const Unit* unit) const;
     [[nodiscard]] int CanAct(const Unit* unit) const;
     [[nodiscard]] int IsOpponent(const Unit* a, const Unit* b) const;
     [[nodiscard]] int IsGroupOn(const Unit* unit) const;
-    [[nodiscard]] int FindLeaderCell() const;
+    [[nodiscard]] int IsUnitActive(const Unit* unit) const;
     void PlaceUnitAt(Unit* unit, int x, int y);
-    int MoveUnit(Unit* unit, int x, int y, const Vector<int32_t>* grid);
+    int MoveUnit(Unit* unit, int x, int y, const BoardGrid* grid);
     int TakeOffGrid(Unit* unit);
     int DeployAt(Unit* unit, const MapPoint& point);
     int PlaceUnitNear(Unit* unit, int x, int y);
     void AttachEventsToHolders();
     void ComputeMoveRange(Unit* unit, int x, int y);
     void ComputeThreatRange(Unit* unit, int x, int y);
-    void ComputeAttackRange(Unit* unit, int x, int y, int keepCentre);
-    [[nodiscard]] int IsInGrid(const Unit* unit, const Vector<int32_t>& grid) const;
+    void ComputeAttackRange(int x, int y, int keepCentre);
+    [[nodiscard]] int IsInGrid(const Unit* unit, const BoardGrid& grid) const;
+    // The plan of the enemy (aiChoice, skillSlot and its AI destination set); the target or null.
     Unit* PlanEnemyAction(EnemyUnit* enemy);
-    Unit* PlanTowardPlayerUnit(EnemyUnit* enemy, const AIActionEntry& entry);
-    Unit* PlanTowardOwnSide(EnemyUnit* enemy, const AIActionEntry& entry);
-    Unit* PlanTowardDestination(EnemyUnit* enemy, const AIActionEntry& entry);
+    // 1 when a battle follows (the request filled in), 0 after a heal or nothing.
     int ExecuteEnemyAction(EnemyUnit* enemy, Unit* target);
-    int PathCost(Unit* unit, int fromX, int fromY, int toX, int toY, int* meetX, int* meetY);
-    void ComputeAIDistance(Unit* unit, int x, int y, int destX, int destY);
-    void ChooseMoveCell(Unit* unit, int x, int y, int destX, int destY);
 
     // ---- Events (StageEvents.cpp): each Fire* returns nonzero when a page ended the stage (the
     // state is then already 27 or 28 and the caller returns at once) ----
@@ -242,6 +277,8 @@ public:
     int FireTurnStart(int turnSide);
     int FireTurnEnd(int turnSide);
     int FireActionEnd(Unit* unit);
+    // Fires the timings in order with the unit, stopping at the first that ends the stage.
+    int FireSequence(Unit* unit, const std::vector<int32_t>& timings);
     int FindNextPage(Unit* unit, int timing);
     int PageConditionsMet(EventPage* page, Event* event);
     EventPage* FirstActivePage(Event* event);
@@ -250,7 +287,6 @@ public:
     int MatchAllies(Vector<Unit*>* list, const Vector<FriendUnit*>& units, Event* event, int area, int group);
     int MatchEnemies(Vector<Unit*>* list, const Vector<EnemyUnit*>& units, Event* event, int area, int group);
     int MatchUnitInArea(Vector<Unit*>* list, Unit* unit, Event* event, int area, int group);
-    [[nodiscard]] int IsUnitActive(const Unit* unit) const;
     int IsOnEventCell(const Unit* unit, const Event* event) const;
     int IsInPositionGroup(const Unit* unit, const Vector<MapPoint>& cells) const;
     // Copies the command's name into nameSlot (kMenuNameBytes, cut on a whole character).
@@ -281,6 +317,18 @@ public:
     CommandHandler commandHandlers[kCommandCount] = {};
 
     // ---- Fields ----
+    // The map's rules and the units on it; the names below refer into it.
+    StageBoard board;
+    Vector<FriendUnit*>& allies = board.allies;
+    Vector<EnemyUnit>& enemyUnits = board.enemyUnits;
+    Vector<EnemyUnit*>& enemies = board.enemies; // placement order
+    Vector<int32_t>& enemyGroupFlags = board.groupFlags;
+    BoardGrid& movementGrid = board.moveGrid;
+    BoardGrid& threatGrid = board.threatGrid;
+    BoardGrid& attackGrid = board.attackGrid;
+    int32_t& viewX = board.viewX;
+    int32_t& viewY = board.viewY;
+
     int32_t commandProgress = 0;
     int32_t savedState = 0;
     int32_t savedSubState = 0;
@@ -293,27 +341,13 @@ public:
     int32_t mapMenuIds[4] = {};
     char specialCommandName[kMenuNameBytes] = {}; // the action menu's entry 0
     Unit* leader = nullptr;
-    Vector<FriendUnit*> allies;
-    Vector<EnemyUnit> enemyUnits;
-    Vector<EnemyUnit*> enemies; // placement order
-    Vector<Unit*> unitGrid;
-    Vector<int32_t> movementGrid;
-    Vector<int32_t> threatGrid;
-    Vector<int32_t> attackGrid;
-    Vector<int32_t> distanceGrid;
-    Vector<int32_t> meetingGrid;
-    Vector<int32_t> reachGrid;
-    Vector<int32_t> placementGrid;
-    int32_t aiChoice = kAIMoveOnly;
+    int32_t aiChoice = kAiMoveOnly;
     int32_t skillSlot = 0;
     int32_t itemSlot = 0;
     int32_t listTop = 0;
     int32_t listRows = 0;
-    int32_t viewX = 0;
-    int32_t viewY = 0;
     int32_t turn = 1;
     int32_t side = kPhasePlayer;
-    Vector<int32_t> enemyGroupFlags;
     Unit* selectedUnit = nullptr;
     Unit* actingUnit = nullptr;
     Unit* targetUnit = nullptr;
@@ -325,10 +359,14 @@ public:
     Vector<Unit*> matchedUnits;
     BattleRequest battleRequest;
     int32_t eventResult = kEventResultNone;
+    Unit* triggerUnit = nullptr; // the unit passed to the timing whose page runs
+    int32_t waitCounter = 0;     // command 2
+    int32_t waitLength = 0;
+    Shop shop;                   // command 13
     int32_t replayFlag = 0;
     int32_t actAgainPending = 0;
 
-    // The objectives view: row 0, 5, 6, 11, 12 and 17 are headings or gaps (null).
+    // The objectives view: rows 0, 5, 6, 11, 12 and 17 are headings or gaps (null).
     const PositionSpec* objectiveRows[kObjectiveRowCount] = {};
     int32_t noConditions = 1;
     const PositionSpec* selectedCondition = nullptr;

@@ -5,7 +5,7 @@
 
 #include "base/TextFormat.h"
 #include "base/TraceLog.h"
-#include "media/graphics/DisplayDevice.h"
+#include "media/graphics/DrawingLayer.h"
 #include "media/graphics/Palette.h"
 #include "platform/Cp932.h"
 #include "platform/display/FaultPoints.h"

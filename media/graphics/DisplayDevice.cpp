@@ -12,6 +12,7 @@
 #include "platform/WinConstants.h"
 #include "platform/display/FaultPoints.h"
 #include "platform/display/RefreshGrid.h"
+#include "platform/window/CursorCount.h"
 
 #include <bit>
 
@@ -20,41 +21,20 @@ namespace gfx {
 using platform::PixelFormat;
 using platform::Sjis;
 
-DDConfiguration DDConfig;
-std::unique_ptr<d3d::Device> lpDevice;
-bool lpD3D = false;
-std::unique_ptr<ddraw::Display> lpDD;
-std::unique_ptr<ddraw::Palette> lpDDPalette;
-bool lpDDClipper = false;
-platform::Rect ScreenClientRect;
-int DesktopBpp = 32;
-SD Primary;
-SD BackBuffer;
-SD DDWorkSD;
-SD VirBackBuffer;
-SD WorkSD;
-PixelChannels BackBufferChannels;
-PixelChannels SurfaceChannels;
-std::unique_ptr<DTCon> lpDTCon;
-std::unique_ptr<DDContext> lpDDContext;
-std::uint32_t dwTransmit = 0;
-
 namespace {
 
 platform::FrameSink* frameSink = nullptr;
 std::function<void(int)> showWindow;
-int cursorCount = 0; // the ShowCursor display count
-
 void ShowCursorUntilVisible()
 {
-    while (cursorCount < 0)
-        ++cursorCount;
+    while (platform::ShowCursor(true) < 0) {
+    }
 }
 
 void HideCursorUntilHidden()
 {
-    while (cursorCount >= 0)
-        --cursorCount;
+    while (platform::ShowCursor(false) >= 0) {
+    }
 }
 
 const char* FormatName(PixelFormat f)
@@ -388,32 +368,6 @@ void D3DSetDefaultStates()
     // façade draws exactly that and nothing else, so there is no state to hold.
 }
 
-int DDBeginScene()
-{
-    if (!lpDevice || !lpDTCon)
-        return 0;
-    // Nothing is drawn while the device is lost: its resources may be on their way out.
-    if (lpDevice->IsLost())
-        return 0;
-    if (lpDTCon->bScene)
-        return 1;
-    const HRESULT hr = lpDevice->BeginScene();
-    if (FAILED(hr)) {
-        ReportError("BeginScene Err %x", static_cast<unsigned>(hr));
-        return 0;
-    }
-    lpDTCon->bScene = 1;
-    return 1;
-}
-
-void DDEndScene()
-{
-    if (lpDevice && lpDTCon && lpDTCon->bScene) {
-        lpDevice->EndScene();
-        lpDTCon->bScene = 0;
-    }
-}
-
 int D3DPresent(unsigned fps, int showFps, SD* sheet)
 {
     if (!lpDTCon || !lpDevice)
@@ -457,7 +411,7 @@ int DDSetDialogMode(int on)
                 DebugLog("D3D_OK != lpDevice->SetDialogBoxMode(TRUE)");
                 return 0;
             }
-            ++cursorCount;
+            platform::ShowCursor(true);
         } else {
             HideCursorUntilHidden();
             if (platform::DisplayFaultArmed("SetDialogBoxMode"))
@@ -468,7 +422,7 @@ int DDSetDialogMode(int on)
     if (on) {
         if (platform::DisplayFaultArmed("FlipToGDISurface"))
             return 0;
-        ++cursorCount;
+        platform::ShowCursor(true);
     } else {
         HideCursorUntilHidden();
     }
@@ -486,32 +440,6 @@ int DDMesBox(const char* text, const char* caption, unsigned type)
     return 1;
 }
 
-bool DDIsFullScreenBack(const SD* sd) { return sd == &BackBuffer && DDConfig.windowMode == 0; }
-
-void DDResetDiffuse()
-{
-    if (lpDTCon)
-        lpDTCon->dwDiffuse = 0xFFFFFFFFu;
-}
-
-void DDResetColorOp()
-{
-    if (lpDTCon)
-        lpDTCon->dwColorOp = d3d::D3DTOP_MODULATE;
-}
-
-void DDSetAlphaOp(std::uint32_t op)
-{
-    if (lpDTCon)
-        lpDTCon->dwAlphaOp = op;
-}
-
-void DDResetAlphaOp()
-{
-    if (lpDTCon)
-        lpDTCon->dwAlphaOp = d3d::D3DTOP_SELECTARG1;
-}
-
 void DDSetBackBufferMode(int on)
 {
     if (!lpDTCon)
@@ -522,15 +450,6 @@ void DDSetBackBufferMode(int on)
     lpDTCon->lpTarget = on ? &BackBuffer : &VirBackBuffer;
     if (lpDTCon->lpTarget->lpDT && lpDTCon->lpTarget->lpDT->lpSurface)
         DDSetRenderTarget(0, lpDTCon->lpTarget);
-}
-
-int DDRedirectBackBuffer(SD** target)
-{
-    if (lpDTCon && lpDTCon->bVirBackBuffer && *target == &BackBuffer) {
-        *target = &VirBackBuffer;
-        return 1;
-    }
-    return 0;
 }
 
 void DDCopyVirBackBuffer(SD* dst, SD* src)

@@ -1,8 +1,8 @@
 #pragma once
-// The global state of the drawing layer and the set-up, release and presentation of its two back
-// ends. Which back end is active is told by which context exists: lpDTCon under Direct3D,
-// lpDDContext under DirectDraw. Every drawing operation tests this first.
+// The set-up, release and presentation of the drawing layer's two back ends (its state is in
+// DrawingLayer.h).
 #include "media/graphics/DisplayReport.h"
+#include "media/graphics/DrawingLayer.h"
 #include "media/graphics/Surface.h"
 
 #include <cstdint>
@@ -15,90 +15,6 @@ class FrameSink;
 }
 
 namespace gfx {
-
-// Shifts of red, green, blue and alpha, then their maxima.
-struct PixelChannels {
-    std::int32_t shiftR = 0, shiftG = 0, shiftB = 0, shiftA = 0;
-    std::int32_t maxR = 0, maxG = 0, maxB = 0, maxA = 0;
-};
-
-struct DDConfiguration {
-    int useD3D = 0;
-    void* hwnd = nullptr;
-    int width = 0;
-    int height = 0;
-    int bpp = 0;
-    int bytesPerPixel = 0;
-    int windowMode = 0;
-    int backBufferMode = 0;
-    int vsync = 0;
-    int refreshRate = 0;
-    int useRefreshRate = 0;
-    SD* surfaceTable = nullptr;
-    const SurfaceDesc* descTable = nullptr;
-    int count = 0;
-    int initialised = 0;
-    std::uint8_t initialisedOnce = 0;
-};
-
-struct RgbTriple {
-    std::uint8_t blue = 0, green = 0, red = 0;
-};
-
-// The Direct3D context.
-struct DTCon {
-    platform::PixelFormat fmtBackBuffer = platform::PixelFormat::X8R8G8B8;
-    platform::PixelFormat fmtTexture = platform::PixelFormat::A8R8G8B8;
-    bool windowed = true;
-    bool swapDiscard = false;
-    bool intervalDefault = false;
-    d3d::Caps d3dCaps;
-    int bPow2 = 0, bSquare = 0, bDynamic = 0;
-    int bVirBackBuffer = 0;
-    SD* lpTarget = nullptr;
-    int bCopying = 0;
-    RgbTriple rgbTransmit;
-    RgbTriple rgbPal0;
-    std::uint32_t dwColorPal0 = 0;
-    std::uint32_t dwColorKey = 0;
-    std::uint16_t wTransmit_16 = 0;
-    std::uint16_t wKey_16 = 0;
-    int bScene = 0;
-    std::uint32_t dwDiffuse = 0xFFFFFFFFu;
-    std::uint32_t dwColorOp = d3d::D3DTOP_MODULATE;
-    std::uint32_t dwAlphaOp = d3d::D3DTOP_SELECTARG1;
-    int nTextureId = 1;
-    int nFontId = 0;
-    std::string strError;
-    SD* lpRenderTarget = nullptr; // the surface drawn into now
-};
-
-// The DirectDraw context.
-struct DDContext {
-    RgbTriple rgbKey32;
-    RgbTriple rgbKey24;
-    int nFontId = 0;
-};
-
-extern DDConfiguration DDConfig;
-extern std::unique_ptr<d3d::Device> lpDevice;
-extern bool lpD3D;
-extern std::unique_ptr<ddraw::Display> lpDD;
-extern std::unique_ptr<ddraw::Palette> lpDDPalette;
-extern bool lpDDClipper;
-extern platform::Rect ScreenClientRect;
-extern int DesktopBpp;
-extern SD Primary;
-extern SD BackBuffer;
-extern SD DDWorkSD;
-extern SD VirBackBuffer;
-extern SD WorkSD;
-extern PixelChannels BackBufferChannels;
-extern PixelChannels SurfaceChannels;
-extern std::unique_ptr<DTCon> lpDTCon;
-extern std::unique_ptr<DDContext> lpDDContext;
-// DirectDraw: the transparent colour in the display format (index, 16-bit or 32-bit pixel).
-extern std::uint32_t dwTransmit;
 
 enum DDErrorCode {
     CREATEEX_ERR = 1,
@@ -121,19 +37,11 @@ void DDUnInitCall();
 bool DDCheckInitError(int code);
 void D3DSetDefaultStates();
 
-int DDBeginScene();
-void DDEndScene();
 int D3DPresent(unsigned fps, int showFps, SD* sheet);
 
 int DDSetDialogMode(int on);
 int DDMesBox(const char* text, const char* caption, unsigned type);
-bool DDIsFullScreenBack(const SD* sd);
-void DDResetDiffuse();
-void DDResetColorOp();
-void DDSetAlphaOp(std::uint32_t op);
-void DDResetAlphaOp();
 void DDSetBackBufferMode(int on);
-int DDRedirectBackBuffer(SD** target);
 void DDCopyVirBackBuffer(SD* dst, SD* src);
 
 // The DirectDraw presentation of the frame driver: a flip in full screen, a blit to the window

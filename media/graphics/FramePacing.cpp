@@ -1,7 +1,7 @@
 #include "media/graphics/FramePacing.h"
 
 #include "media/graphics/Blit.h"
-#include "media/graphics/DisplayDevice.h"
+#include "media/graphics/DrawingLayer.h"
 #include "platform/Clock.h"
 
 namespace gfx {

@@ -2,7 +2,7 @@
 
 #include "base/MessageBoxes.h"
 #include "base/TraceLog.h"
-#include "media/graphics/DisplayDevice.h"
+#include "media/graphics/DrawingLayer.h"
 #include "platform/Cp932.h"
 
 #include <bit>

@@ -15,7 +15,16 @@ struct SDL_Window;
 
 namespace platform {
 
-class WindowPresenter;
+// What shows frames in the window: the window thread's pumps show the frame handed over since the
+// last pump, and the window releases it before it goes.
+class WindowFrames {
+public:
+    virtual ~WindowFrames() = default;
+    virtual void ShowPendingFrame() = 0;
+    // Makes the renderer now rather than at the first frame (before the window goes full screen).
+    virtual void PrepareRenderer() = 0;
+    virtual void Release() = 0;
+};
 
 // The input layer watches the raw events on the window thread to keep its key table.
 void SetRawEventObserver(std::function<void(const SDL_Event&)> observer);
@@ -48,8 +57,10 @@ public:
     void Restore();
     void SetTitle(std::string_view cp932Title);
     void SetMinMaxClientSize(int minWidth, int minHeight, int maxWidth, int maxHeight);
+    // Shows or hides the mouse cursor over the window (the display count decides which).
+    void ApplyCursorVisibility(bool visible);
     // The presenter whose handed-over frames each pump shows.
-    void SetPresenter(WindowPresenter* presenter) { presenter_ = presenter; }
+    void SetPresenter(WindowFrames* presenter) { presenter_ = presenter; }
 
     // NativeWindow
     void SetPosition(int x, int y) override;
@@ -60,6 +71,10 @@ public:
     void SetResizable(bool resizable) override;
     [[nodiscard]] bool IsMinimized() const override;
     [[nodiscard]] bool IsMaximized() const override;
+    // Desktop full screen: the display keeps its mode, the window covers it, and the presenter
+    // letterboxes the 640 x 480 picture. A full-screen window is given no size limits.
+    void SetFullScreen(bool on) override;
+    [[nodiscard]] bool IsFullScreen() const override;
 
     // EventSource
     void Pump(MessageQueue& queue) override;
@@ -70,7 +85,13 @@ private:
     std::atomic<bool> videoReady_{false};
     SDL_Window* window_ = nullptr;
     unsigned wakeEvent_ = 0;
-    WindowPresenter* presenter_ = nullptr;
+    WindowFrames* presenter_ = nullptr;
+    bool fullScreen_ = false;
+    struct Place {
+        WindowPoint position;
+        WindowSize size;
+    };
+    Place windowedPlace_; // where the window was before it went full screen
 };
 
 // The window messages an SDL event stands for (none for most events). Exposed for the tests.

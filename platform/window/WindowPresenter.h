@@ -7,6 +7,7 @@
 //   PLAYER_FRAME_CAPTURE  "N:folder" keeps every Nth presented frame as folder/frame_NNNNNN.bmp
 //                         (the game's own 640 x 480 picture, whatever the window's size)
 #include "platform/display/FrameSink.h"
+#include "platform/window/SdlWindow.h"
 
 #include <memory>
 #include <mutex>
@@ -16,9 +17,7 @@ struct SDL_Texture;
 
 namespace platform {
 
-class SdlWindow;
-
-class WindowPresenter final : public FrameSink {
+class WindowPresenter final : public FrameSink, public WindowFrames {
 public:
     // Registers itself with the window, whose pumps show its frames, until it is destroyed.
     explicit WindowPresenter(SdlWindow& window);
@@ -30,9 +29,11 @@ public:
     void PresentFrame(const XrgbFrame& frame) override;
 
     // Window thread: shows the frame handed over since the last call, if any.
-    void ShowPendingFrame();
+    void ShowPendingFrame() override;
+    // Window thread: makes the renderer now rather than at the first frame.
+    void PrepareRenderer() override { EnsureRenderer(); }
     // Window thread: releases the renderer before the window goes.
-    void Release();
+    void Release() override;
 
     [[nodiscard]] std::uint64_t FramesShown() const;
     [[nodiscard]] FrameCapture* Capture() const { return capture_.get(); }
@@ -50,6 +51,10 @@ private:
     SDL_Texture* texture_ = nullptr;
     std::unique_ptr<FrameCapture> capture_;
 };
+
+// Where the 640 x 480 picture goes in a full-screen output of width x height: as large as fits with
+// its aspect kept, centred (letterboxed or pillarboxed).
+[[nodiscard]] Rect FitPictureInto(int width, int height);
 
 // "N:folder" -> a capture of every Nth frame into folder; nullptr when text is empty or malformed.
 std::unique_ptr<FrameCapture> FrameCaptureFromSetting(const char* text);

@@ -288,10 +288,10 @@ TEST_F(DataRecordTest, EmptyPathOpensErr)
 {
     EXPECT_EQ(OpenDataFile(""), nullptr);
     folder_.WriteFile("err", Bytes().I32(77));
-    LoadedFileVersion = 0;
     EXPECT_NE(OpenDataFile(""), nullptr);
-    EXPECT_NE(OpenDataFile(nullptr), nullptr);
-    EXPECT_EQ(LoadedFileVersion, 77);
+    const auto stream = OpenDataFile(nullptr);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->Version(), 77);
 }
 
 TEST_F(DataRecordTest, FoldersAndMissingFilesDoNotOpen)

@@ -27,7 +27,7 @@ protected:
             act.m_nValParam.push_back(value);
         for (const std::string& text : spec.strings)
             act.stringParams.push_back(EventStringParam(text));
-        act.Normalize();
+        act.Normalize(CurrentStageLimits());
         return act;
     }
     static int Run(const ActSpec& spec)

@@ -33,6 +33,13 @@ struct DemoSheet {
 // A pattern of every palette index but the transparent one, w x h.
 [[nodiscard]] DemoSheet MakePatternSheet(const std::string& gamePath, int width, int height, int seed);
 
+// The battle's sheets: the timeline (bar and tick cells), the effects and the digits (both in the
+// colour-cycling entries 192-239), and a 640 x 320 battle background.
+[[nodiscard]] DemoSheet MakeTimelineSheet();
+[[nodiscard]] DemoSheet MakeEffectSheet();
+[[nodiscard]] DemoSheet MakeDigitSheet();
+[[nodiscard]] DemoSheet MakeBattleBackdrop(const std::string& gamePath, int seed);
+
 // Every sheet the surface table names, drawn by code for the demo game: the palette chart, the
 // Debug font, window frame, title pictures, icons, characters (asymmetric 48-px cells), map chips,
 // effects, numbers, words and the battle background. Sizes are those the scenes draw from.

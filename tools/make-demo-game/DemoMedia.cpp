@@ -66,8 +66,9 @@ void CopyBlock(const gfx::DemoSheet& from, int sx, int sy, gfx::DemoSheet& to, i
 }
 
 // The faces and map figures in the layouts units draw them from, with a cell for every class
-// graphic: the 48 x 48 faces in one column (a character sheet narrower than 288 px), and the
-// 32 x 32 figures in one 64-px column, the friend's left, the enemy's right.
+// graphic: the 48 x 48 faces in rows of their three pose frames (a character sheet narrower than
+// 288 px: standing, then the two frames of the acting pose, leaning forward), and the 32 x 32
+// figures in one 64-px column, the friend's left, the enemy's right.
 void LayOutUnitSheets(std::vector<gfx::DemoSheet>& sheets)
 {
     for (gfx::DemoSheet& sheet : sheets) {
@@ -75,11 +76,13 @@ void LayOutUnitSheets(std::vector<gfx::DemoSheet>& sheets)
         if (!faces && sheet.gamePath != "bmp\\MapChara.bmp")
             continue;
         const int cells = sheet.width / 48; // the row of 48-px cells the layer's sheets have
-        gfx::DemoSheet column{sheet.gamePath, faces ? 48 : 64, (faces ? 48 : 32) * cells, {}};
+        gfx::DemoSheet column{sheet.gamePath, faces ? 3 * 48 : 64, (faces ? 48 : 32) * cells, {}};
         column.indices.assign(static_cast<std::size_t>(column.width * column.height), 0);
         for (int g = 0; g < cells; ++g) {
             if (faces) {
                 CopyBlock(sheet, 48 * g, 0, column, 0, 48 * g, 48, 48);
+                CopyBlock(sheet, 48 * g, 0, column, 48 + 4, 48 * g, 44, 48);
+                CopyBlock(sheet, 48 * g, 4, column, 96 + 8, 48 * g, 40, 44);
                 continue;
             }
             CopyBlock(sheet, 48 * g, 0, column, 0, 32 * g, 32, 32);
@@ -115,7 +118,9 @@ bool WriteSheets()
         if (!WriteGameFile(sheet.gamePath.c_str(), gfx::EncodeDemoSheet(sheet, palette)))
             return false;
     }
-    return true;
+    // The background of a land without its own (its name is Japanese, so it is not in the table).
+    return WriteGameFile(J("bmp\\back\\デフォルト.bmp"),
+                         gfx::EncodeDemoSheet(gfx::MakeBattleBackdrop("", 5), palette));
 }
 
 bool WriteSounds()
