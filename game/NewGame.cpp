@@ -1,6 +1,8 @@
 #include "game/NewGame.h"
 
 #include "data/Database.h"
+#include "data/Event.h"
+#include "data/EventCommands.h"
 #include "data/EventEffects.h"
 #include "data/GameProgress.h"
 #include "data/SystemData.h"
@@ -23,4 +25,21 @@ void StartNewGame()
     CurrentProgress.SetBgmNames(GameSystem.bgmNames);
     CurrentProgress.difficulty = GameSystem.difficultyStart;
     RunStartEvent();
+    RecordStartingGoods();
+}
+
+void RecordStartingGoods()
+{
+    if (StartEvent.pages.empty())
+        return;
+    bool added = false;
+    for (const EventAct& act : StartEvent.pages[0].acts) {
+        if (act.code != kEventShop || act.m_nValParam.empty() || act.m_nValParam[0] == 0)
+            continue;
+        for (const EventItemRef& goods : act.itemRefs)
+            if (ItemTable.IsValidIndex(goods.itemId) && goods.itemId != 0)
+                added = CurrentProgress.AddShopGoods(ItemSlot(goods.itemId, 1)) != 0 || added;
+    }
+    if (added)
+        CurrentProgress.SortShopGoods();
 }

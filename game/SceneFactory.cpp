@@ -1,6 +1,6 @@
 #include "game/SceneFactory.h"
 
-#include "game/IntermissionStandIn.h"
+#include "game/IntermissionScene.h"
 #include "game/TitleScene.h"
 #include "game/WorldMapScene.h"
 #include "game/battle/BattleScene.h"
@@ -13,7 +13,7 @@ std::unique_ptr<Scene> MakeScene(SceneType type)
     case kSceneTitle:
         return std::make_unique<TitleScene>();
     case kSceneIntermission:
-        return std::make_unique<IntermissionStandIn>();
+        return std::make_unique<IntermissionScene>();
     case kSceneWorldMap:
         return std::make_unique<WorldMapScene>();
     case kSceneStage:

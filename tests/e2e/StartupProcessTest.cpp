@@ -303,10 +303,12 @@ TEST_F(StartupProcessTest, TheTitleFadesInTheCursorMovesAndANewGameStarts)
     EXPECT_NE(FramePixel(moved, 224, 376), cursor);
     EXPECT_EQ(FramePixel(back, 224, 376), cursor);
 
-    // After the new game the title is gone: one colour over the whole picture.
+    // After the new game the title is gone: the intermission's fill round its menu and party grid.
     const std::uint32_t fill = FramePixel(after, 10, 10);
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{320, 240}, {224, 376}, {600, 20}, {20, 440}})
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{600, 20}, {20, 440}, {320, 120}, {560, 300}})
         EXPECT_EQ(FramePixel(after, x, y), fill) << x << "," << y;
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{320, 240}, {224, 376}})
+        EXPECT_NE(FramePixel(after, x, y), fill) << "the party grid at " << x << "," << y;
     EXPECT_NE(FramePixel(title, 10, 10), FramePixel(title, 11, 10)) << "the title picture is a pattern";
 }
 

@@ -1,8 +1,7 @@
 #include "tests/graphics/GraphicsFixture.h"
 
-#include "media/graphics/FramePacing.h"
+#include "media/graphics/LayerReset.h"
 #include "media/graphics/Palette.h"
-#include "platform/display/FaultPoints.h"
 
 #include <fstream>
 
@@ -19,11 +18,7 @@ GraphicsGame::GraphicsGame(const DisplayMode& m, bool topDownSheets) : mode(m)
 
 GraphicsGame::~GraphicsGame()
 {
-    DDUnInit();
-    DDSetFrameSink(nullptr);
-    platform::DisarmDisplayFaultsForTesting();
-    ResetFramePacingForTesting();
-    DDConfig = {};
+    ResetDrawingLayer();
 }
 
 void GraphicsGame::Write(const DemoSheet& sheet, bool topDown)

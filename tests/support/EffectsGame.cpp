@@ -1,11 +1,9 @@
 #include "tests/support/EffectsGame.h"
 
-#include "media/graphics/FramePacing.h"
 #include "media/graphics/Font.h"
+#include "media/graphics/LayerReset.h"
 #include "media/graphics/Palette.h"
 #include "media/graphics/ResourceTables.h"
-#include "media/graphics/ScreenEffects.h"
-#include "platform/display/FaultPoints.h"
 
 namespace effects_test {
 
@@ -30,23 +28,13 @@ EffectsGame::EffectsGame(const Mode& m) : mode(m)
     Write(Find(demo, "bmp\\Window.bmp"));
     Write(Find(demo, "bmp\\Symbol.bmp"));
     Write(title);
+    ResetDrawingLayer();
     DDSetFrameSink(&capture);
-    DDResetFadesForTesting();
 }
 
 EffectsGame::~EffectsGame()
 {
-    for (Font& font : Fonts)
-        font.Release();
-    FontList.clear();
-    DDUnInit();
-    for (SD& sd : SurfaceTable)
-        sd = SD{};
-    DDSetFrameSink(nullptr);
-    platform::DisarmDisplayFaultsForTesting();
-    ResetFramePacingForTesting();
-    DDResetFadesForTesting();
-    DDConfig = {};
+    ResetDrawingLayer();
 }
 
 void EffectsGame::Write(const DemoSheet& sheet)

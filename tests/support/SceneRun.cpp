@@ -8,13 +8,11 @@
 #include "media/graphics/DeviceRecovery.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/Font.h"
-#include "media/graphics/FramePacing.h"
+#include "media/graphics/LayerReset.h"
 #include "media/graphics/ResourceTables.h"
-#include "media/graphics/ScreenEffects.h"
 #include "media/input/InputState.h"
 #include "media/input/MenuCursor.h"
 #include "platform/CloseRequest.h"
-#include "platform/display/FaultPoints.h"
 #include "platform/input/KeyTable.h"
 #include "shell/GraphicsStartup.h"
 #include "shell/InitGame.h"
@@ -122,14 +120,7 @@ void ResetGameState()
     gSceneManager.SetFrameHooks({});
     gSceneManager.current = gSceneManager.next = gSceneManager.previous = gSceneManager.keep = 0;
     Scene::SetInputStep(nullptr);
-    gfx::DDSetFrameSink(nullptr);
-    gfx::FontList.clear();
-    for (gfx::SD& sd : gfx::SurfaceTable)
-        sd = gfx::SD{};
-    platform::DisarmDisplayFaultsForTesting();
-    gfx::ResetFramePacingForTesting();
-    gfx::DDResetFadesForTesting();
-    gfx::DDConfig = {};
+    gfx::ResetDrawingLayer();
     IniValues = {};
     platform::ReleaseAllKeys();
     for (InputState& input : InputStates)

@@ -414,6 +414,47 @@ void PaintCursors(gfx::DemoSheet& sheet)
     PaintShape(c, 64, 0, 16, pointer, 3);
 }
 
+// The cursors of the scenes between the stages: the pointer of a row chosen on a lower menu
+// level, the party-grid cursor and the mark of the first of two cells being swapped, and the
+// world-map figure facing down, up, left and right in two steps.
+void PaintSceneCursors(gfx::DemoSheet& sheet)
+{
+    Canvas c(sheet);
+    c.Fill(80, 0, 16, 16, kKey);
+    const double chosen[3][2] = {{5, 4}, {12, 8}, {5, 12}};
+    PaintShape(c, 80, 0, 16, chosen, 3);
+    c.Fill(0, 32, 64, 32, kKey);
+    for (int frame = 0; frame < 2; ++frame) {
+        const int colour = frame == 0 ? kGoldFirst + 28 : kMoonFirst + 12;
+        const int left = 32 * frame;
+        for (int i = 0; i < 32; ++i)
+            for (int w = 0; w < 3; ++w) {
+                const int edge = w == 1 ? colour : kOutline;
+                c.Set(left + i, 32 + w, edge);
+                c.Set(left + i, 63 - w, edge);
+                c.Set(left + w, 32 + i, edge);
+                c.Set(left + 31 - w, 32 + i, edge);
+            }
+    }
+    c.Fill(0, 128, 128, 64, kKey);
+    // Down, up, left, right: a wedge pointing that way, one pixel further on the second step.
+    const double wedges[4][3][2] = {{{6, 8}, {26, 8}, {16, 26}},
+                                    {{6, 24}, {26, 24}, {16, 6}},
+                                    {{24, 6}, {24, 26}, {6, 16}},
+                                    {{8, 6}, {8, 26}, {26, 16}}};
+    const int at[4][2] = {{0, 128}, {64, 128}, {64, 160}, {0, 160}};
+    const int step[4][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+    for (int f = 0; f < 4; ++f)
+        for (int frame = 0; frame < 2; ++frame) {
+            double moved[3][2];
+            for (int k = 0; k < 3; ++k) {
+                moved[k][0] = wedges[f][k][0] + step[f][0] * frame;
+                moved[k][1] = wedges[f][k][1] + step[f][1] * frame;
+            }
+            PaintShape(c, at[f][0] + 32 * frame, at[f][1], 32, moved, 3);
+        }
+}
+
 void PaintWindowFill(gfx::DemoSheet& sheet)
 {
     Canvas c(sheet);
@@ -493,8 +534,9 @@ void PaintTitleArt(std::vector<gfx::DemoSheet>& sheets, platform::GlyphCache* gl
         PaintWindowFill(*window);
     }
     if (gfx::DemoSheet* accessory = Find(sheets, "bmp\\Accessory.bmp")) {
-        AtLeast(*accessory, 96, 32);
+        AtLeast(*accessory, 128, 192);
         PaintCursors(*accessory);
+        PaintSceneCursors(*accessory);
     }
 }
 

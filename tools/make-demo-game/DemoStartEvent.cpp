@@ -1,5 +1,5 @@
 // The start event: Sera joins and leads, with a little money and three herbs; variable 1 counts
-// the watches kept (the first starts now).
+// the watches kept (the first starts now); the village shop sells herbs, a sword and a shield.
 #include "tools/make-demo-game/DemoStory.h"
 
 #include "tools/make-demo-game/DemoGame.h"
@@ -41,7 +41,14 @@ bool WriteStartEvent()
         Act(kEventMoney, {300}),
         Act(kEventItems, {kHerb, 3}),
         Act(kEventVariable, {1, kOpAssign, 1}),
+        Act(kEventShop, {1}),
     };
+    // The village shop's goods, on sale from the first intermission.
+    for (int32_t item : {kHerb, kWoodenSwordItem, kLeatherShieldItem}) {
+        EventItemRef goods;
+        goods.itemId = item;
+        page.acts.back().itemRefs.push_back(goods);
+    }
     return start.SaveToFile(kStartEventPath) == 1;
 }
 

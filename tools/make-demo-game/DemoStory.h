@@ -21,7 +21,7 @@ inline constexpr const char* kStage2File = "data\\stg\\Stage02.stg";
 // Template, enemy, item and land numbers of the tables written before.
 enum StoryFriend : int { kSera = 1, kTobi = 2 };
 enum StoryEnemy : int { kStrayRaider = 1, kFireRaiser = 2, kChiefGaro = 3 };
-enum StoryItem : int { kHerb = 1, kSpiritWater = 2, kLeatherShieldItem = 6 };
+enum StoryItem : int { kHerb = 1, kSpiritWater = 2, kWoodenSwordItem = 3, kLeatherShieldItem = 6 };
 enum StoryLand : int { kGrass = 0, kRoad = 1, kForest = 2, kHill = 3, kRiver = 4, kFortFloor = 5, kFortWall = 6 };
 
 // Loads what the story's records are fitted against; false when the earlier files are missing.
