@@ -1,5 +1,6 @@
 #include "shell/GraphicsStartup.h"
 
+#include "base/MessageBoxes.h"
 #include "base/TraceLog.h"
 #include "data/SystemIni.h"
 #include "media/graphics/Blit.h"
@@ -48,6 +49,11 @@ void UseGraphicsLayer(StartupLayers& layers, platform::WindowThread* window)
         if (!ok)
             return false;
         gfx::DDSetFrameSink(window != nullptr ? &window->Presenter() : nullptr);
+        // Boxes over the full-screen picture switch it for the box and show the cursor meanwhile.
+        if (!setup.windowed)
+            SetFullScreenMessageBox([](const char* text, const char* caption, unsigned type) {
+                return gfx::DDMesBox(text, caption, type);
+            });
         if (window != nullptr)
             gfx::DDSetShowWindow([window](int command) { window->PostShowWindow(command); });
         if (setup.direct3D && gfx::lpDTCon) {
@@ -58,6 +64,7 @@ void UseGraphicsLayer(StartupLayers& layers, platform::WindowThread* window)
         return true;
     };
     layers.releaseGraphics = [] {
+        SetFullScreenMessageBox(nullptr);
         gfx::DDSetFrameSink(nullptr);
         gfx::DDSetShowWindow(nullptr);
         gfx::DDUnInit();
