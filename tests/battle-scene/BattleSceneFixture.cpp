@@ -103,8 +103,8 @@ void BattleSceneTest::SetUp()
     ItemTable[kKeepsake].itemKind = kItemTreasure;
 
     SkillTable.clear();
-    SkillTable.resize(3);
-    for (int i = 0; i < 3; ++i)
+    SkillTable.resize(kSkillCount);
+    for (int i = 0; i < kSkillCount; ++i)
         SkillTable[i].id = i;
     SkillTable[kQuickGuard].name = Sjis("かまえ");
     SkillTable[kQuickGuard].skillKind = kSkillGuard;
@@ -118,6 +118,23 @@ void BattleSceneTest::SetUp()
     SkillTable[kFireSkill].sound = "wave\\fire.wav";
     SkillTable[kFireSkill].effectAnim = 25;
     SkillTable[kFireSkill].effectColour = 3;
+    SkillTable[kTimeBack].name = Sjis("まきもどし");
+    SkillTable[kTimeBack].skillKind = kSkillTime;
+    SkillTable[kTimeBack].effectTarget = kTargetTime;
+    SkillTable[kTimeBack].powerBonus = -1;
+    SkillTable[kTimeSkip].name = Sjis("とばし");
+    SkillTable[kTimeSkip].skillKind = kSkillTime;
+    SkillTable[kTimeSkip].effectTarget = kTargetTime;
+    SkillTable[kTimeSkip].quick = 1;
+    SkillTable[kTimeSkip].powerBonus = 99;
+    SkillTable[kToTheFort].name = Sjis("とりで");
+    SkillTable[kToTheFort].skillKind = kSkillTerrain;
+    SkillTable[kToTheFort].effectTarget = kTargetTerrain;
+    SkillTable[kToTheFort].powerBonus = kShortLand + 1;
+    SkillTable[kBoost].name = Sjis("きあい");
+    SkillTable[kBoost].skillKind = kSkillSupport;
+    SkillTable[kBoost].effectTarget = kTargetSelf;
+    SkillTable[kBoost].statValue[kStatAttack] = 5;
 
     CurrentProgress = GameProgress();
     CurrentProgress.inventory.resize(ItemTable.size());
@@ -229,6 +246,18 @@ bool BattleSceneTest::RunToTheEnd(int maxFrames)
         Step(waits ? kDecide : 0);
     }
     return false;
+}
+
+void BattleSceneTest::UseSkill(int skillId, bool quick)
+{
+    for (int i = 0; i < (quick ? 2 : 1); ++i)
+        Step(0, kDown);
+    Step(kDecide);
+    Step();
+    for (int i = 0; i < skillId; ++i)
+        Step(0, kDown);
+    Step(kDecide);
+    Step(kDecide);
 }
 
 std::vector<int> BattleSceneTest::TakeSounds()
