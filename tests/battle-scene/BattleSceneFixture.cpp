@@ -6,14 +6,14 @@
 #include "data/SystemData.h"
 #include "game/FrameTiming.h"
 #include "game/MenuWindows.h"
-#include "tools/demo-assets/DemoSheets.h"
+#include "game/SceneManager.h"
 #include "media/graphics/ResourceTables.h"
 #include "media/input/InputState.h"
 #include "media/input/MenuCursor.h"
 #include "media/sound/SoundEffects.h"
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
-#include "game/SceneManager.h"
+#include "tools/demo-assets/DemoSheets.h"
 
 namespace battle_scene_test {
 
@@ -44,7 +44,8 @@ ClassRecord& AddClass(const char* utf8Name, int graphic)
 
 void SetStats(Unit& unit, const StatLine& s)
 {
-    const int values[kStatCount] = {s.hp, s.sp, s.attack, s.defence, s.magic, s.resistance, s.skill, s.reaction, s.speed};
+    const int values[kStatCount] = {s.hp,         s.sp,    s.attack,   s.defence, s.magic,
+                                    s.resistance, s.skill, s.reaction, s.speed};
     for (int k = 0; k < kStatCount; ++k) {
         unit.stats[k].index = k;
         unit.stats[k].base = values[k];
