@@ -126,7 +126,7 @@ int PresentHeadless(const std::string& utf8Text, const std::string& utf8Caption,
     return SafeAnswer(type);
 }
 
-int PresentWithSdl(const std::string& utf8Text, const std::string& utf8Caption, unsigned type)
+int PresentWithSdl(const std::string& utf8Text, const std::string& utf8Caption, unsigned type, SDL_Window* parent)
 {
     std::vector<SDL_MessageBoxButtonData> buttons;
     switch (Buttons(type)) {
@@ -148,7 +148,7 @@ int PresentWithSdl(const std::string& utf8Text, const std::string& utf8Caption, 
     else if ((type & 0xF0) == MB_ICONWARNING)
         flags = SDL_MESSAGEBOX_WARNING;
 
-    const SDL_MessageBoxData data{flags, nullptr, utf8Caption.c_str(), utf8Text.c_str(),
+    const SDL_MessageBoxData data{flags, parent, utf8Caption.c_str(), utf8Text.c_str(),
                                   static_cast<int>(buttons.size()), buttons.data(), nullptr};
     int pressed = 0;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+struct SDL_Window;
+
 namespace platform {
 
 // What actually puts a box on screen. The window layer installs one that runs the box on the
@@ -31,7 +33,9 @@ void SetMessageBoxPresenter(MessageBoxPresenter* presenter);
 
 // The presenters themselves, for the window layer to delegate to.
 int PresentHeadless(const std::string& utf8Text, const std::string& utf8Caption, unsigned type);
-int PresentWithSdl(const std::string& utf8Text, const std::string& utf8Caption, unsigned type);
+// parent: the window that owns the box (kept above it), or none.
+int PresentWithSdl(const std::string& utf8Text, const std::string& utf8Caption, unsigned type,
+                   SDL_Window* parent = nullptr);
 [[nodiscard]] bool IsHeadless();
 
 } // namespace platform

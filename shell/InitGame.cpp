@@ -54,13 +54,15 @@ bool cancelledByUser = false;
 bool LoadFailed(const char* path)
 {
     ErrorBoxF(platform::Sjis("%s のロードに失敗！"), path);
-    platform::RequestClose();
+    platform::RequestCloseAfterFailure();
     return false;
 }
 
-void ShowMainWindow(bool maximised)
+// Full screen takes the whole display (both back ends); a window is shown normally or maximised.
+void ShowMainWindow(bool maximised, bool fullScreen)
 {
-    if (maximised)
+    TheMainWindow.SetFullScreen(fullScreen);
+    if (maximised && !fullScreen)
         TheMainWindow.ShowMaximized();
     else
         TheMainWindow.Show();
@@ -217,14 +219,14 @@ bool InitGame(int, const StartupLayers& layers)
         IniValues[kIniDirect3D] = 0;
         direct3D = false;
         setup.direct3D = false;
-        ShowMainWindow(!windowed);
+        ShowMainWindow(false, !windowed);
         if (!layers.initGraphics(setup)) {
             DebugLog(platform::Sjis("DDInit失敗"));
             return false;
         }
     }
-    if (!direct3D)
-        TheMainWindow.LimitTrackingSize();
+    if (!direct3D && windowed)
+        TheMainWindow.LimitTrackingSize(); // a window only: a full-screen one covers the display
     {
         FrameHooks hooks;
         auto input = std::make_shared<FrameInput>();
@@ -238,7 +240,7 @@ bool InitGame(int, const StartupLayers& layers)
     if (IniValues[kIniWindowMode] != 0)
         maximised = RestorePlacement(direct3D);
     // Also after the fallback, which showed the window already: the stored placement may maximise it.
-    ShowMainWindow(direct3D ? maximised : (!windowed || maximised));
+    ShowMainWindow(maximised, !windowed);
 
     // 19, 20
     ReportDisplayInfo(layers.displayReport(setup), 1);

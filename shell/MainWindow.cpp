@@ -57,6 +57,12 @@ void MainWindow::ShowMaximized()
         thread_->Window().ShowMaximized(thread_->Queue());
 }
 
+void MainWindow::SetFullScreen(bool on)
+{
+    if (NativeWindow* native = Native())
+        native->SetFullScreen(on);
+}
+
 void MainWindow::LimitTrackingSize()
 {
     if (thread_ != nullptr)

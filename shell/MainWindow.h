@@ -27,6 +27,8 @@ public:
     bool Create(int x, int y, std::string& error);
     void Show();
     void ShowMaximized();
+    // Full screen: the window covers the display, the picture letterboxed into it.
+    void SetFullScreen(bool on);
     // The DirectDraw back end keeps the client within the window base's minimum and maximum sizes.
     void LimitTrackingSize();
     void SetTitle(const char* cp932Title);

@@ -2,22 +2,12 @@
 // The two workers: the game thread (every frame) and thEvent (one event page at a time, started by
 // the stage). Each Thread wraps a worker together with the request list through which the event
 // thread asks the game thread, which waits for it, to play sounds and restart music.
+#include "game/EventPageRunner.h"
 #include "platform/threads/WorkerThread.h"
 
 #include <deque>
 #include <functional>
 #include <mutex>
-
-enum EventRequestKind {
-    kRequestRestartStageMusic = 0,
-    kRequestPlaySound = 1, // value: system sound effect number
-};
-
-struct EventRequest {
-    int kind = 0;
-    int value = 0;
-    int extra = 0; // always 0, not read
-};
 
 class Thread {
 public:

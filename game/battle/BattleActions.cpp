@@ -9,6 +9,8 @@
 #include "game/battle/BattleMath.h"
 #include "platform/Cp932.h"
 
+#include <algorithm>
+
 namespace {
 
 inline constexpr int kCriticalSound = 9; // SoundEffectId
@@ -193,7 +195,8 @@ public:
             BattleStat& hp = state_.units[unitIndex].stats[kStatHp];
             const int before = hp.current;
             hp.current = ClampTo(int64_t{hp.current} - amount, 1, std::max(hp.max, 1));
-            outcome_.popups[unitIndex] = {true, before - hp.current, kPopupDamage};
+            // The HP actually lost; a unit that came in with no HP is raised to 1 and loses none.
+            outcome_.popups[unitIndex] = {true, std::max(before - hp.current, 0), kPopupDamage};
         }
     }
 
@@ -315,12 +318,11 @@ public:
         const LandRecord& now = LandTable[state_.land];
         for (BattleUnit& unit : state_.units)
             ApplyLandModifiers(unit, now, &previous);
+        // A land of that effect sets its limit; any other brings back the setting's.
         const int32_t limit = state_.roundLimit;
-        if (now.battleEffect == kLandEffectBattleTimePercent) {
-            state_.roundLimit = PercentRound(state_.params.roundLimit, now.battleEffectValue);
-            BuildTurnSchedule(state_, 0);
-        } else if (state_.roundLimit != state_.params.roundLimit) {
-            state_.roundLimit = state_.params.roundLimit;
+        const int32_t limitNow = RoundLimitOn(now, state_.params);
+        if (now.battleEffect == kLandEffectBattleTimePercent || limitNow != limit) {
+            state_.roundLimit = limitNow;
             BuildTurnSchedule(state_, 0);
         }
         outcome_.roundLimitChanged = limit != state_.roundLimit;

@@ -155,6 +155,10 @@ struct BattleState {
 void SetUpBattle(BattleState& state, Unit& ally, Unit& enemy, bool playerPhase, int land,
                  const BattleParams& params = GameSystem.battle);
 
+// The round limit of a battle on the land: the setting, scaled by a land of that effect. A limit
+// the data would make negative counts as 0 (the battle ends at once).
+[[nodiscard]] int RoundLimitOn(const LandRecord& land, const BattleParams& params);
+
 // The command menu: entries 0-3 of the system data's list that are enabled (an entry the list
 // lacks is disabled). With none enabled, the one entry 4, which chooses automatically.
 inline constexpr int kAutomaticCommand = 4;

@@ -139,7 +139,6 @@ void SetUpBattle(BattleState& state, Unit& ally, Unit& enemy, bool playerPhase, 
     BattleUnit& opponent = state.units[kEnemyUnit];
     LoadFrom(friendly, ally);
     LoadFrom(opponent, enemy);
-    state.roundLimit = params.roundLimit;
     BattleUnit& first = playerPhase ? friendly : opponent;
     BattleUnit& second = playerPhase ? opponent : friendly;
     state.firstSide = playerPhase ? kFriendlyUnit : kEnemyUnit;
@@ -150,11 +149,18 @@ void SetUpBattle(BattleState& state, Unit& ally, Unit& enemy, bool playerPhase, 
     const LandRecord& landRecord = LandTable[land];
     ApplyLandModifiers(friendly, landRecord, nullptr);
     ApplyLandModifiers(opponent, landRecord, nullptr);
-    if (landRecord.battleEffect == kLandEffectBattleTimePercent)
-        state.roundLimit = PercentRound(params.roundLimit, landRecord.battleEffectValue);
+    state.roundLimit = RoundLimitOn(landRecord, params);
     state.round = 0;
     state.firstActed = 0;
     BuildTurnSchedule(state, 0);
+}
+
+int RoundLimitOn(const LandRecord& land, const BattleParams& params)
+{
+    const int limit = land.battleEffect == kLandEffectBattleTimePercent
+                          ? PercentRound(params.roundLimit, land.battleEffectValue)
+                          : params.roundLimit;
+    return std::max(limit, 0);
 }
 
 std::vector<int> BattleCommandList(const Vector<IntEntry>& commands)

@@ -33,6 +33,15 @@ struct QueuedCell {
     friend bool operator<(const QueuedCell& a, const QueuedCell& b) { return a.budget < b.budget; }
 };
 
+// What a walk toward an origin depends on besides the terrain.
+struct OriginFieldKey {
+    std::size_t origin = 0;
+    int32_t move = 0;
+    bool uniformCost = false;
+    bool costLimited = false;
+    friend bool operator==(const OriginFieldKey&, const OriginFieldKey&) = default;
+};
+
 struct BoardScratch {
     int32_t width = 0;
     int32_t height = 0;
@@ -44,14 +53,42 @@ struct BoardScratch {
     std::vector<int64_t> seen;
     std::vector<QueuedCell> queue;
     std::vector<WalkFrame> stack;
+    // The budget left at an origin from each cell, kept while the terrain is held.
+    std::vector<int64_t> originField;
+    OriginFieldKey originFieldKey;
+    bool originFieldValid = false;
+    // While set, the terrain read last stands for the live one (nothing changes it meanwhile).
+    bool terrainHeld = false;
 
-    // Reads the terrain of CurrentStage through LandTable for a width x height board.
+    // Reads the terrain of CurrentStage through LandTable for a width x height board, unless it
+    // is held at that size.
     void ReadTerrain(int32_t boardWidth, int32_t boardHeight);
     [[nodiscard]] bool IsInside(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     [[nodiscard]] std::size_t Index(int32_t x, int32_t y) const
     {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
     }
+};
+
+// Reads the terrain once for the walks of one enemy's plan, which change neither the terrain nor
+// the units, so that they share what they compute from it.
+class TerrainHold {
+public:
+    TerrainHold(BoardScratch& scratch, int32_t width, int32_t height) : scratch_(scratch)
+    {
+        scratch_.ReadTerrain(width, height);
+        scratch_.terrainHeld = true;
+    }
+    ~TerrainHold()
+    {
+        scratch_.terrainHeld = false;
+        scratch_.originFieldValid = false;
+    }
+    TerrainHold(const TerrainHold&) = delete;
+    TerrainHold& operator=(const TerrainHold&) = delete;
+
+private:
+    BoardScratch& scratch_;
 };
 
 // The cheapest-first walk shared by the movement range, the distance field and the path costs:

@@ -18,6 +18,9 @@ UnitMovement MovementOf(const Unit* unit)
 
 void BoardScratch::ReadTerrain(int32_t boardWidth, int32_t boardHeight)
 {
+    if (terrainHeld && width == boardWidth && height == boardHeight)
+        return;
+    originFieldValid = false;
     width = boardWidth;
     height = boardHeight;
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -128,42 +131,33 @@ bool StageBoard::PlaceUnitNear(Unit* unit, int32_t x, int32_t y)
         return PlaceUnitAt(unit, x, y);
 
     auto isFree = [this](std::size_t cell) { return units_[cell] == nullptr || !IsUnitActive(units_[cell]); };
-    // The nearest free cell's value; once the walk has recorded one, no later cell can replace
-    // it, so the walk ends there.
-    int64_t nearest = -1;
+    auto steps = [x, y](int32_t cx, int32_t cy) { return std::abs(cx - x) + std::abs(cy - y); };
+    // Terrain is ignored, so the nearest free cells are those fewest four-way steps away.
+    int32_t nearest = INT32_MAX;
     for (int32_t cy = 0; cy < height_; ++cy)
         for (int32_t cx = 0; cx < width_; ++cx)
             if (isFree(static_cast<std::size_t>(cy) * width_ + cx))
-                nearest = std::max<int64_t>(nearest, kWalkBudget + 1 - (std::abs(cx - x) + std::abs(cy - y)));
-    if (nearest < 0)
+                nearest = std::min(nearest, steps(cx, cy));
+    if (nearest == INT32_MAX)
         return false;
 
-    // Depth-first from (x, y), terrain ignored: a cell is entered again only with more budget than
-    // it holds. The first cell recorded with the most budget left wins. Entries with no more
-    // budget than the best so far can record nothing below them and are cut off.
+    // A depth-first walk (up, down, left, right) that re-enters a cell whenever it brings more
+    // budget first enters each cell with its best budget along a shortest way, and those entries
+    // come in the order of a depth-first walk that steps only one cell farther from (x, y) each
+    // time and enters each cell once. The first nearest free cell it enters is the one the full
+    // walk records. This walk is linear in the cells where the full one can take seconds.
     BoardScratch& scratch = *scratch_;
     scratch.width = width_;
     scratch.height = height_;
-    std::vector<int64_t>& value = scratch.walk;
-    value.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-    int64_t best = -1;
-    MapPoint chosen{-1, -1};
-    auto enter = [&](int32_t cx, int32_t cy, int64_t budget) {
-        const std::size_t cell = scratch.Index(cx, cy);
-        if (budget < 0 || value[cell] > budget || budget < best)
-            return false;
-        value[cell] = budget + 1;
-        if (isFree(cell) && budget + 1 > best) {
-            best = budget + 1;
-            chosen = MapPoint{cx, cy};
-        }
-        return best < nearest;
-    };
+    std::vector<std::uint8_t>& entered = scratch.marks;
+    entered.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
     std::vector<WalkFrame>& stack = scratch.stack;
     stack.clear();
-    if (enter(x, y, kWalkBudget))
-        stack.push_back({x, y, kWalkBudget, 0});
-    while (!stack.empty() && best < nearest) {
+    entered[scratch.Index(x, y)] = 1;
+    if (isFree(scratch.Index(x, y)))
+        return PlaceUnitAt(unit, x, y);
+    stack.push_back({x, y, 0, 0});
+    while (!stack.empty()) {
         WalkFrame& frame = stack.back();
         if (frame.nextStep == 4) {
             stack.pop_back();
@@ -171,12 +165,17 @@ bool StageBoard::PlaceUnitNear(Unit* unit, int32_t x, int32_t y)
         }
         const int32_t nx = frame.x + kStepX[frame.nextStep];
         const int32_t ny = frame.y + kStepY[frame.nextStep];
-        const int64_t budget = frame.budget - 1;
         ++frame.nextStep;
-        if (IsInside(nx, ny) && enter(nx, ny, budget))
-            stack.push_back({nx, ny, budget, 0});
+        if (!IsInside(nx, ny) || steps(nx, ny) != frame.budget + 1)
+            continue;
+        const std::size_t cell = scratch.Index(nx, ny);
+        if (entered[cell] != 0)
+            continue;
+        entered[cell] = 1;
+        if (steps(nx, ny) == nearest && isFree(cell))
+            return PlaceUnitAt(unit, nx, ny);
+        if (steps(nx, ny) < nearest)
+            stack.push_back({nx, ny, frame.budget + 1, 0});
     }
-    if (chosen.x < 0)
-        return false;
-    return PlaceUnitAt(unit, chosen.x, chosen.y);
+    return false;
 }

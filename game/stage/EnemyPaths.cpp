@@ -31,15 +31,55 @@ struct StepRules {
     [[nodiscard]] int64_t StepCost(std::size_t cell) const { return movement.uniformCost ? 1 : scratch.cost[cell]; }
 };
 
-// The most budget left on reaching the origin from (x, y) with the unit's rules; -1 when it is
-// not reached. The origin itself may be entered whatever it costs.
-int64_t BudgetLeftAtOrigin(BoardScratch& scratch, const StepRules& rules, int32_t x, int32_t y, std::size_t origin)
+// For every cell, the most budget left on reaching the origin from there with the unit's rules,
+// plus 1 (0: the origin is not reached from there). A walk from a cell pays for every cell it
+// enters, the origin too; it starts on any passable cell, enters the origin whatever it costs and
+// any other cell under the unit's rules. This is the walk from a start cell toward the origin,
+// done once backwards from the origin for all start cells: a plan asks it for many candidates.
+// While the terrain is held the field of the last origin and step rules is kept.
+const std::vector<int64_t>& BudgetLeftAtOrigin(BoardScratch& scratch, const StepRules& rules, std::size_t origin)
 {
-    WalkMostBudgetLeft(
-        scratch, scratch.walk, x, y, kWalkBudget, [&](std::size_t cell) { return rules.Passable(cell); },
-        [&](std::size_t cell) { return rules.MayEnter(cell) || (cell == origin && rules.Passable(cell)); },
-        [&](std::size_t cell) { return rules.StepCost(cell); }, origin);
-    return scratch.walk[origin] - 1;
+    const OriginFieldKey key{origin, rules.movement.move, rules.movement.uniformCost, rules.costLimited};
+    if (scratch.originFieldValid && scratch.originFieldKey == key)
+        return scratch.originField;
+    std::vector<int64_t>& left = scratch.originField;
+    left.assign(scratch.cost.size(), 0);
+    scratch.originFieldKey = key;
+    scratch.originFieldValid = scratch.terrainHeld;
+    if (!rules.Passable(origin))
+        return left;
+    std::vector<QueuedCell>& queue = scratch.queue;
+    queue.clear();
+    left[origin] = kWalkBudget + 1;
+    queue.push_back({kWalkBudget, origin});
+    while (!queue.empty()) {
+        std::pop_heap(queue.begin(), queue.end());
+        const QueuedCell cell = queue.back();
+        queue.pop_back();
+        if (cell.budget + 1 != left[cell.index])
+            continue; // improved after it was queued
+        // A cell the unit may not enter is only ever a start, never a cell on the way.
+        if (cell.index != origin && !rules.MayEnter(cell.index))
+            continue;
+        const int64_t afterStep = cell.budget - rules.StepCost(cell.index);
+        if (afterStep < 0)
+            continue;
+        const int32_t x = static_cast<int32_t>(cell.index % static_cast<std::size_t>(scratch.width));
+        const int32_t y = static_cast<int32_t>(cell.index / static_cast<std::size_t>(scratch.width));
+        for (int step = 0; step < 4; ++step) {
+            const int32_t nx = x + kStepX[step];
+            const int32_t ny = y + kStepY[step];
+            if (!scratch.IsInside(nx, ny))
+                continue;
+            const std::size_t from = scratch.Index(nx, ny);
+            if (!rules.Passable(from) || left[from] > afterStep)
+                continue;
+            left[from] = afterStep + 1;
+            queue.push_back({afterStep, from});
+            std::push_heap(queue.begin(), queue.end());
+        }
+    }
+    return left;
 }
 
 } // namespace
@@ -57,7 +97,8 @@ PathCostResult StageBoard::PathCost(const Unit* unit, int32_t fromX, int32_t fro
     scratch.ReadTerrain(width_, height_);
     const StepRules rules(scratch, unit);
     const std::size_t origin = scratch.Index(fromX, fromY);
-    const int64_t left = BudgetLeftAtOrigin(scratch, rules, toX, toY, origin);
+    const std::vector<int64_t>& toOrigin = BudgetLeftAtOrigin(scratch, rules, origin);
+    const int64_t left = toOrigin[scratch.Index(toX, toY)] - 1;
     if (left >= 0 || !rules.costLimited) {
         result.cost = left >= 0 ? static_cast<int32_t>(kDistanceUnreached - left) : kPathNotFound;
         return result;
@@ -119,7 +160,7 @@ PathCostResult StageBoard::PathCost(const Unit* unit, int32_t fromX, int32_t fro
         return result;
     }
     result.meet = meet;
-    const int64_t viaMeet = BudgetLeftAtOrigin(scratch, rules, meet.x, meet.y, origin);
+    const int64_t viaMeet = toOrigin[scratch.Index(meet.x, meet.y)] - 1;
     result.cost = viaMeet >= 0 ? static_cast<int32_t>(kPathThroughMeeting + kDistanceUnreached - viaMeet)
                                : kPathMeetingMissed;
     return result;

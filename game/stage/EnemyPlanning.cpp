@@ -74,6 +74,7 @@ EnemyPlan StageBoard::PlanEnemyAction(EnemyUnit* enemy)
     EnemyPlan plan;
     if (enemy == nullptr)
         return plan;
+    const TerrainHold hold(*scratch_, width_, height_);
     for (const AIActionEntry& entry : enemy->aiActions) {
         plan = EnemyPlan{};
         if (entry.behaviour == kBehaviourHeal) {

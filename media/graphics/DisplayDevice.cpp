@@ -12,6 +12,7 @@
 #include "platform/WinConstants.h"
 #include "platform/display/FaultPoints.h"
 #include "platform/display/RefreshGrid.h"
+#include "platform/window/CursorCount.h"
 
 #include <bit>
 
@@ -24,18 +25,16 @@ namespace {
 
 platform::FrameSink* frameSink = nullptr;
 std::function<void(int)> showWindow;
-int cursorCount = 0; // the ShowCursor display count
-
 void ShowCursorUntilVisible()
 {
-    while (cursorCount < 0)
-        ++cursorCount;
+    while (platform::ShowCursor(true) < 0) {
+    }
 }
 
 void HideCursorUntilHidden()
 {
-    while (cursorCount >= 0)
-        --cursorCount;
+    while (platform::ShowCursor(false) >= 0) {
+    }
 }
 
 const char* FormatName(PixelFormat f)
@@ -412,7 +411,7 @@ int DDSetDialogMode(int on)
                 DebugLog("D3D_OK != lpDevice->SetDialogBoxMode(TRUE)");
                 return 0;
             }
-            ++cursorCount;
+            platform::ShowCursor(true);
         } else {
             HideCursorUntilHidden();
             if (platform::DisplayFaultArmed("SetDialogBoxMode"))
@@ -423,7 +422,7 @@ int DDSetDialogMode(int on)
     if (on) {
         if (platform::DisplayFaultArmed("FlipToGDISurface"))
             return 0;
-        ++cursorCount;
+        platform::ShowCursor(true);
     } else {
         HideCursorUntilHidden();
     }

@@ -24,6 +24,10 @@ public:
     virtual void SetResizable(bool resizable) = 0;
     [[nodiscard]] virtual bool IsMinimized() const = 0;
     [[nodiscard]] virtual bool IsMaximized() const = 0;
+    // Full screen covers the whole display the window is on, the picture scaled into it with its
+    // aspect kept. Fakes that do not care keep the defaults.
+    virtual void SetFullScreen(bool) {}
+    [[nodiscard]] virtual bool IsFullScreen() const { return false; }
 };
 
 } // namespace platform

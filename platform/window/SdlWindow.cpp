@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -221,6 +222,49 @@ void SdlWindow::SetMinMaxClientSize(int minWidth, int minHeight, int maxWidth, i
         return;
     SDL_SetWindowMinimumSize(window_, minWidth, minHeight);
     SDL_SetWindowMaximumSize(window_, maxWidth, maxHeight);
+}
+
+void SdlWindow::ApplyCursorVisibility(bool visible)
+{
+    if (videoReady_)
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlWindow::SetFullScreen(bool on)
+{
+    if (window_ == nullptr || on == IsFullScreen()) {
+        fullScreen_ = on;
+        return;
+    }
+    fullScreen_ = on;
+    // A renderer made later may re-create the window (for OpenGL), and a re-created window comes
+    // back at its windowed place: it is made first.
+    if (presenter_ != nullptr)
+        presenter_->PrepareRenderer();
+    if (on) {
+        windowedPlace_ = {Position(), ClientSize()};
+        // The window is first made to cover the display itself: without a window manager (a bare
+        // X server) nothing else would resize it; with one, the full-screen state takes over.
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0) {
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowedPlace_.size.width, windowedPlace_.size.height);
+        SDL_SetWindowPosition(window_, windowedPlace_.position.x, windowedPlace_.position.y);
+    }
+}
+
+bool SdlWindow::IsFullScreen() const
+{
+    if (window_ == nullptr)
+        return fullScreen_;
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void SdlWindow::SetPosition(int x, int y)

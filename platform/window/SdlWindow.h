@@ -21,6 +21,8 @@ class WindowFrames {
 public:
     virtual ~WindowFrames() = default;
     virtual void ShowPendingFrame() = 0;
+    // Makes the renderer now rather than at the first frame (before the window goes full screen).
+    virtual void PrepareRenderer() = 0;
     virtual void Release() = 0;
 };
 
@@ -55,6 +57,8 @@ public:
     void Restore();
     void SetTitle(std::string_view cp932Title);
     void SetMinMaxClientSize(int minWidth, int minHeight, int maxWidth, int maxHeight);
+    // Shows or hides the mouse cursor over the window (the display count decides which).
+    void ApplyCursorVisibility(bool visible);
     // The presenter whose handed-over frames each pump shows.
     void SetPresenter(WindowFrames* presenter) { presenter_ = presenter; }
 
@@ -67,6 +71,10 @@ public:
     void SetResizable(bool resizable) override;
     [[nodiscard]] bool IsMinimized() const override;
     [[nodiscard]] bool IsMaximized() const override;
+    // Desktop full screen: the display keeps its mode, the window covers it, and the presenter
+    // letterboxes the 640 x 480 picture. A full-screen window is given no size limits.
+    void SetFullScreen(bool on) override;
+    [[nodiscard]] bool IsFullScreen() const override;
 
     // EventSource
     void Pump(MessageQueue& queue) override;
@@ -78,6 +86,12 @@ private:
     SDL_Window* window_ = nullptr;
     unsigned wakeEvent_ = 0;
     WindowFrames* presenter_ = nullptr;
+    bool fullScreen_ = false;
+    struct Place {
+        WindowPoint position;
+        WindowSize size;
+    };
+    Place windowedPlace_; // where the window was before it went full screen
 };
 
 // The window messages an SDL event stands for (none for most events). Exposed for the tests.

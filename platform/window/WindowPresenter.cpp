@@ -22,6 +22,20 @@ std::unique_ptr<FrameCapture> FrameCaptureFromSetting(const char* text)
     return std::make_unique<FrameCapture>(static_cast<unsigned>(every), std::filesystem::path(end + 1));
 }
 
+Rect FitPictureInto(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    // The largest 4:3 rectangle, centred; the rest stays black.
+    int w = width;
+    int h = static_cast<int>(static_cast<long long>(width) * kFrameHeight / kFrameWidth);
+    if (h > height) {
+        h = height;
+        w = static_cast<int>(static_cast<long long>(height) * kFrameWidth / kFrameHeight);
+    }
+    return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
 WindowPresenter::WindowPresenter(SdlWindow& window)
     : window_(window), capture_(FrameCaptureFromSetting(std::getenv("PLAYER_FRAME_CAPTURE")))
 {
@@ -83,8 +97,17 @@ void WindowPresenter::ShowPendingFrame()
         SDL_UpdateTexture(texture_, nullptr, pending_.pixels.data(), kFrameWidth * 4);
     ++shown_;
     guard.unlock();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    if (window_.IsFullScreen()) {
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+        const Rect fitted = FitPictureInto(width, height);
+        const SDL_Rect to{fitted.x, fitted.y, fitted.w, fitted.h};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+    } else {
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr); // a window shows the picture stretched
+    }
     SDL_RenderPresent(renderer_);
 }
 

@@ -30,6 +30,8 @@ public:
 
     // Window thread: shows the frame handed over since the last call, if any.
     void ShowPendingFrame() override;
+    // Window thread: makes the renderer now rather than at the first frame.
+    void PrepareRenderer() override { EnsureRenderer(); }
     // Window thread: releases the renderer before the window goes.
     void Release() override;
 
@@ -49,6 +51,10 @@ private:
     SDL_Texture* texture_ = nullptr;
     std::unique_ptr<FrameCapture> capture_;
 };
+
+// Where the 640 x 480 picture goes in a full-screen output of width x height: as large as fits with
+// its aspect kept, centred (letterboxed or pillarboxed).
+[[nodiscard]] Rect FitPictureInto(int width, int height);
 
 // "N:folder" -> a capture of every Nth frame into folder; nullptr when text is empty or malformed.
 std::unique_ptr<FrameCapture> FrameCaptureFromSetting(const char* text);

@@ -2,6 +2,7 @@
 
 #include "platform/CloseRequest.h"
 #include "platform/WinConstants.h"
+#include "platform/window/CursorCount.h"
 
 #include <cstdio>
 
@@ -13,6 +14,8 @@ namespace {
 constexpr unsigned kShowBoxMessage = WM_USER + 0x7F00;
 // A private message: ShowWindow asked for by another thread. wParam is the show command.
 constexpr unsigned kShowWindowMessage = WM_USER + 0x7F01;
+// A private message: the cursor's display count crossed 0 on another thread.
+constexpr unsigned kCursorMessage = WM_USER + 0x7F02;
 
 struct BoxRequest {
     const std::string* text;
@@ -24,14 +27,27 @@ struct BoxRequest {
 
 WindowThread::WindowThread(VisibleBox visibleBox) : visibleBox_(std::move(visibleBox))
 {
+    if (!visibleBox_) {
+        // Owned by the window, so a box over the full-screen game stays on top of it.
+        visibleBox_ = [this](const std::string& text, const std::string& caption, unsigned type) {
+            return PresentWithSdl(text, caption, type, window_.Handle());
+        };
+    }
     queue_.BindToCurrentThread();
     queue_.SetHandler([this](const WindowMessage& message) { return Dispatch(message); });
     SetMessageBoxPresenter(this);
+    SetCursorVisibilitySink([this](bool visible) {
+        if (queue_.IsOwnerThread())
+            window_.ApplyCursorVisibility(visible);
+        else
+            queue_.Post({kCursorMessage, 0, 0});
+    });
 }
 
 WindowThread::~WindowThread()
 {
     SetMessageBoxPresenter(nullptr);
+    SetCursorVisibilitySink(nullptr);
     DetachWindow();
     queue_.SetEventSource(nullptr);
     window_.QuitVideo();
@@ -58,6 +74,8 @@ std::intptr_t WindowThread::Dispatch(const WindowMessage& message)
 {
     if (message.message == kShowBoxMessage) {
         const auto* request = reinterpret_cast<const BoxRequest*>(message.lParam);
+        // The cursor shown for the box is posted behind this send: the box must not wait for it.
+        window_.ApplyCursorVisibility(CursorVisible());
         return visibleBox_(*request->text, *request->caption, request->type);
     }
     if (message.message == kShowWindowMessage) {
@@ -66,6 +84,10 @@ std::intptr_t WindowThread::Dispatch(const WindowMessage& message)
             window_.Minimize();
         else if (command == SW_SHOWNORMAL)
             window_.Restore();
+        return 0;
+    }
+    if (message.message == kCursorMessage) {
+        window_.ApplyCursorVisibility(CursorVisible()); // the count's state now, whatever came between
         return 0;
     }
     return procedure_ ? procedure_(message) : 0;

@@ -14,12 +14,14 @@ namespace platform {
 
 class WindowThread final : public MessageBoxPresenter {
 public:
-    // What shows a box on the window thread (SDL's box; tests record instead).
+    // What shows a box on the window thread (by default SDL's box owned by the window; tests
+    // record instead).
     using VisibleBox = std::function<int(const std::string& utf8Text, const std::string& utf8Caption, unsigned type)>;
 
-    // Binds the queue to the calling thread (which becomes the window thread) and installs the box
-    // presenter. The close request is attached once the window exists (AttachWindow).
-    explicit WindowThread(VisibleBox visibleBox = PresentWithSdl);
+    // Binds the queue to the calling thread (which becomes the window thread), installs the box
+    // presenter and applies the cursor's display count to the window. The close request is
+    // attached once the window exists (AttachWindow).
+    explicit WindowThread(VisibleBox visibleBox = {});
     ~WindowThread() override;
     WindowThread(const WindowThread&) = delete;
     WindowThread& operator=(const WindowThread&) = delete;

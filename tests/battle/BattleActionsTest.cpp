@@ -313,6 +313,18 @@ TEST_F(ActionTest, AttackSkillsAndSupportAmounts)
     }
 }
 
+TEST_F(ActionTest, HarmFromASupportSkillNeverShowsANegativeLoss)
+{
+    // A unit that came into the battle without HP is raised to 1 by this route and loses none.
+    SkillRecord& skill = AddBattleSkill(kSkillSupport, kTargetOpponent);
+    skill.statValue[kStatHp] = -30;
+    Begin({100, 100, 0, 0, 0, 0, 0, 0, 0, 0, 10}, {0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 10});
+    const BattleOutcome outcome = Run({kActionSkill, skill.id, 0}, {0, 99}, 2);
+    EXPECT_TRUE(outcome.popups[kEnemyUnit].active);
+    EXPECT_EQ(outcome.popups[kEnemyUnit].value, 0);
+    EXPECT_EQ(Foe().Current(kStatHp), 1);
+}
+
 TEST_F(ActionTest, AMissedSkillCostsSpOnlyWhenTheSettingSaysSo)
 {
     SkillRecord& skill = AddBattleSkill(kSkillMagicAttack, kTargetOpponent);

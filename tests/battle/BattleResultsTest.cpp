@@ -84,7 +84,7 @@ TEST_F(ResultsTest, ADefeatedFriendGetsOnlyItsPageAndNoExperience)
     EXPECT_EQ(results.experience, 0);
     EXPECT_EQ(ally_.ex, 50);
     EXPECT_EQ(Friend().Current(kStatHp), 0); // a defeated unit does not recover
-    EXPECT_EQ(Foe().Current(kStatHp), 27);   // the enemy still does
+    EXPECT_EQ(Foe().Current(kStatHp), 27); // the enemy still does
     EXPECT_EQ(scoutPoints_, 10);
 }
 

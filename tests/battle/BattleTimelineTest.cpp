@@ -62,6 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
                          land.battleEffectValue = 50;
                      },
                      {5}, {10}, 14},
+        TimelineCase{"LandOfNegativeEffectEndsAtOnce", 10, 10, true,
+                     [](BattleParams&, LandRecord& land) {
+                         land.battleEffect = kLandEffectBattleTimePercent;
+                         land.battleEffectValue = -50;
+                     },
+                     {}, {}, 0},
         TimelineCase{"WeightsAndOffset", 20, 25, true,
                      [](BattleParams& p, LandRecord&) {
                          p.speedWeight[0] = 150;
@@ -173,6 +179,37 @@ TEST_F(TimeSkillTest, QuickStepBeyondTheListEndsTheBattle)
     AfterAction after;
     EXPECT_TRUE(TurnsAfterTimeSkill(99, true, &after).empty());
     EXPECT_EQ(after, AfterAction::Results);
+}
+
+TEST_F(BattleTest, ATimeSkillWithoutACurrentActionStillHitsAndRefundsTheTurn)
+{
+    // A quick time skill of step 0 drops the unit's own action of this round; a time skill after
+    // it finds nothing to shift, yet it hits, costs its SP and, not being quick, gives the turn
+    // back.
+    SkillRecord& quick = AddBattleSkill(kSkillTime, kTargetTime);
+    quick.quick = 1;
+    SkillRecord& slow = AddBattleSkill(kSkillTime, kTargetTime);
+    slow.spCost = 5;
+    slow.powerBonus = -1;
+    FriendUnit ally = MakeFriend("F", 1, {50, 50, 20, 20, 1, 1, 1, 1, 1, 1, 10});
+    EnemyUnit enemy = MakeEnemy("E", 1, {50, 50, 0, 0, 1, 1, 1, 1, 1, 1, 10});
+    BattleState state;
+    SetUpBattle(state, ally, enemy, true, 0);
+    ASSERT_EQ(AdvanceToTurn(state), 1);
+    DrawScript draws({0, 0});
+    state.action = {kActionQuickSkill, quick.id, 0};
+    EXPECT_TRUE(ExecuteAction(state).timeShifted);
+    ASSERT_EQ(EndOfAction(state), AfterAction::SameActorAgain);
+    state.action = {kActionSkill, slow.id, 0};
+    const BattleOutcome outcome = ExecuteAction(state);
+    EXPECT_TRUE(outcome.hit);
+    EXPECT_FALSE(outcome.timeShifted);
+    EXPECT_EQ(outcome.spPaid, 5);
+    EXPECT_EQ(state.round, 5);
+    EXPECT_EQ(state.units[kFriendlyUnit].gauge, 1000);
+    ASSERT_EQ(EndOfAction(state), AfterAction::NextTurn);
+    EXPECT_EQ(AdvanceToTurn(state), 1);
+    EXPECT_EQ(state.round, 5);
 }
 
 TEST_F(BattleTest, TheFirstActedFlagStartsClearInEveryBattle)

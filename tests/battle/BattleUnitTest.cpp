@@ -68,10 +68,10 @@ TEST_F(BattleTest, LandModifiersComeOffWhenTheLandChanges)
     EXPECT_EQ(unit.Current(kStatHp), 40);
     ApplyLandModifiers(unit, LandTable[2], &LandTable[1]);
     EXPECT_EQ(unit.Current(kStatAttack), 50);
-    EXPECT_EQ(unit.Current(kStatDefence), 0);   // clamped at 0
-    EXPECT_EQ(unit.Current(kStatSpeed), 999);   // clamped at 999
+    EXPECT_EQ(unit.Current(kStatDefence), 0); // clamped at 0
+    EXPECT_EQ(unit.Current(kStatSpeed), 999); // clamped at 999
     ApplyLandModifiers(unit, LandTable[0], &LandTable[2]);
-    EXPECT_EQ(unit.Current(kStatDefence), 30);  // the clamp is not undone
+    EXPECT_EQ(unit.Current(kStatDefence), 30); // the clamp is not undone
     EXPECT_EQ(unit.Current(kStatSpeed), 4);
 }
 
@@ -150,7 +150,7 @@ TEST_F(WriteBackTest, ADefeatedFriendGoesToTheFallenListUnlessTheGameKeepsIt)
             ASSERT_EQ(progress_.fallenList.size(), 1u);
             EXPECT_EQ(progress_.fallenList[0].name, "F");
             EXPECT_EQ(progress_.fallenList[0].classId, 1); // the copy keeps its class
-            EXPECT_EQ(ally_.classId, 0);                   // the party slot is emptied
+            EXPECT_EQ(ally_.classId, 0); // the party slot is emptied
         } else {
             EXPECT_TRUE(progress_.fallenList.empty());
             EXPECT_EQ(ally_.classId, 1);
@@ -184,10 +184,10 @@ TEST(BattleCommands, TheMenuReadsFourEntriesAndFallsBackToTheAutomaticAction)
         {{1, 1, 1, 1}, {0, 1, 2, 3}},
         {{1, 0, 0, 1}, {0, 3}},
         {{0, 0, 0, 0}, {kAutomaticCommand}},
-        {{}, {kAutomaticCommand}},                 // a missing entry is disabled
+        {{}, {kAutomaticCommand}}, // a missing entry is disabled
         {{0, 1}, {1}},
-        {{0, 0}, {kAutomaticCommand}},             // not "quick": the automatic action
-        {{1, 1, 1, 1, 1, 1}, {0, 1, 2, 3}},        // at most four
+        {{0, 0}, {kAutomaticCommand}}, // not "quick": the automatic action
+        {{1, 1, 1, 1, 1, 1}, {0, 1, 2, 3}}, // at most four
         {{0, 0, 0, 0, 1, 1}, {kAutomaticCommand}}, // entries past the fourth are not read
         {{0, 0, -3, 0}, {2}},
     };

@@ -99,7 +99,7 @@ TEST_F(EnemyChoiceTest, AQuickRuleComesFirstThenTheHighestPriorityByWeight)
         int32_t type;
         int32_t skillId;
     };
-    const Case cases[] = {{0, kActionSkill, 3}, {9, kActionSkill, 3}, {10, kActionAttack, 0},
+    const Case cases[] = {{0, kActionSkill, 3},   {9, kActionSkill, 3},  {10, kActionAttack, 0},
                           {39, kActionAttack, 0}, {40, kActionSkill, 3}, {32759, kActionAttack, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "draw " << c.draw);
@@ -145,23 +145,40 @@ TEST_F(EnemyChoiceTest, RulesTheDataMakesUnusableAreNeverChosen)
         int32_t expectedType;
         int32_t expectedSkill;
     };
-    SkillTable[5].skillKind = 9;  // a kind the rules do not know
+    SkillTable[5].skillKind = 9; // a kind the rules do not know
     SkillTable[6].skillKind = -2;
     SkillTable[6].quick = 1;
     const Case cases[] = {
         {"quick rule naming a skill that is not quick", {Rule(kRuleQuick, 3, 5, 10)}, 50, {}, kActionAttack, 0},
         {"quick skill beyond the SP", {Rule(kRuleQuick, 7, 5, 10)}, 4, {}, kActionAttack, 0},
-        {"skill beyond the SP beside an attack", {Rule(kRuleSkill, 3, 5, 10), Rule(kRuleAttack, 0, 1, 10)}, 4, {0},
-         kActionAttack, 0},
-        {"skill outside the table", {Rule(kRuleSkill, 8, 5, 10), Rule(kRuleSkill, -1, 5, 10)}, 50, {}, kActionAttack, 0},
+        {"skill beyond the SP beside an attack",
+         {Rule(kRuleSkill, 3, 5, 10), Rule(kRuleAttack, 0, 1, 10)},
+         4,
+         {0},
+         kActionAttack,
+         0},
+        {"skill outside the table",
+         {Rule(kRuleSkill, 8, 5, 10), Rule(kRuleSkill, -1, 5, 10)},
+         50,
+         {},
+         kActionAttack,
+         0},
         {"skill id 0", {Rule(kRuleSkill, 0, 5, 10)}, 50, {}, kActionAttack, 0},
         {"unknown skill kinds", {Rule(kRuleSkill, 5, 5, 10), Rule(kRuleQuick, 6, 5, 10)}, 50, {}, kActionAttack, 0},
-        {"negative weights count as none", {Rule(kRuleSkill, 3, 1, -50), Rule(kRuleSkill, 4, 1, 10)}, 50, {0}, kActionSkill, 4},
+        {"negative weights count as none",
+         {Rule(kRuleSkill, 3, 1, -50), Rule(kRuleSkill, 4, 1, 10)},
+         50,
+         {0},
+         kActionSkill,
+         4},
         {"only negative weights", {Rule(kRuleSkill, 3, 1, -50), Rule(kRuleSkill, 4, 1, 0)}, 50, {}, kActionAttack, 0},
         {"an unknown variable never holds",
          {Rule(kRuleSkill, 3, 5, 10, {Condition(kConditionSelf, 15, 0, 0, 1)}),
           Rule(kRuleSkill, 4, 5, 10, {Condition(kConditionSelf, -1, 0, 0, 1)}), Rule(kRuleAttack, 0, 1, 10)},
-         50, {3}, kActionAttack, 0},
+         50,
+         {3},
+         kActionAttack,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,8 +193,8 @@ TEST_F(EnemyChoiceTest, ConditionValuesByVariable)
 {
     Begin(40, {});
     BattleUnit& foe = state_.units[kEnemyUnit];
-    foe.stats[kStatMagic] = {0, 0};       // entered with 0: its percentage is 0
-    foe.stats[kStatSpeed] = {20, 30};     // 150 % of what it entered with
+    foe.stats[kStatMagic] = {0, 0}; // entered with 0: its percentage is 0
+    foe.stats[kStatSpeed] = {20, 30}; // 150 % of what it entered with
     state_.units[kFriendlyUnit].stats[kStatSp] = {0, 0};
     struct Case {
         ConditionRecord condition;

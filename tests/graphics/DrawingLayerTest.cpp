@@ -7,6 +7,7 @@
 #include "media/graphics/Palette.h"
 #include "platform/display/BmpWriter.h"
 #include "platform/display/FaultPoints.h"
+#include "platform/window/CursorCount.h"
 #include "tests/support/RecordingMessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -366,6 +367,40 @@ TEST(DrawingLayerBoxes, FullScreenBoxesShowUnlessThePictureCannotSwitch)
             EXPECT_EQ(boxes.Boxes().size(), blocked ? 0u : 1u);
         }
     }
+}
+
+// The cursor is hidden over the full-screen picture of either back end, shown in a window, and
+// shown while a full-screen box is up.
+TEST(DrawingLayerBoxes, TheCursorFollowsFullScreenAndItsBoxes)
+{
+    struct CursorWatch final : platform::MessageBoxPresenter {
+        CursorWatch() { platform::SetMessageBoxPresenter(this); }
+        ~CursorWatch() override { platform::SetMessageBoxPresenter(nullptr); }
+        int Present(const std::string&, const std::string&, unsigned) override
+        {
+            visibleDuringBox.push_back(platform::CursorVisible());
+            return platform::IDOK;
+        }
+        std::vector<bool> visibleDuringBox;
+    };
+    std::vector<bool> applied;
+    platform::SetCursorVisibilitySink([&](bool visible) { applied.push_back(visible); });
+    for (const DisplayMode& mode : kModes) {
+        SCOPED_TRACE(mode.name);
+        platform::ResetCursorCountForTesting();
+        applied.clear();
+        CursorWatch watch;
+        GraphicsGame game(mode);
+        ASSERT_TRUE(game.Start());
+        const bool fullScreen = mode.windowMode == 0;
+        EXPECT_EQ(platform::CursorVisible(), !fullScreen);
+        EXPECT_EQ(applied, fullScreen ? std::vector<bool>{false} : std::vector<bool>{});
+        EXPECT_EQ(DDMesBox("text", "caption", platform::MB_OK), 1);
+        EXPECT_EQ(watch.visibleDuringBox, std::vector<bool>{true});
+        EXPECT_EQ(platform::CursorVisible(), !fullScreen) << "the box's cursor goes with the box";
+    }
+    platform::SetCursorVisibilitySink(nullptr);
+    platform::ResetCursorCountForTesting();
 }
 
 TEST(DrawingLayerBoxes, SurfacesReleasedAfterTheDisplayDoNotTouchIt)

@@ -285,8 +285,11 @@ public:
     void SetResizable(bool on) override { resizable = on; }
     [[nodiscard]] bool IsMinimized() const override { return false; }
     [[nodiscard]] bool IsMaximized() const override { return false; }
+    void SetFullScreen(bool on) override { fullScreen = on; }
+    [[nodiscard]] bool IsFullScreen() const override { return fullScreen; }
 
     platform::WindowPoint position;
+    bool fullScreen = false;
     platform::WindowSize size{640, 480};
     bool resizable = false;
 };
@@ -339,6 +342,33 @@ TEST_F(InitGamePlacementTest, DirectDrawKeepsItsSizeAndImplausibleSizesAreIgnore
         EXPECT_EQ(native.position.y, 0);
         UnInitGame();
     }
+}
+
+TEST_F(InitGamePlacementTest, WindowModeZeroGivesAFullScreenWindowWithEitherRenderer)
+{
+    struct Case {
+        const char* ini;
+        bool fullScreen;
+    };
+    const Case cases[] = {
+        {"Direct3D=0\nWindowMode=0\nExit\n", true},  {"Direct3D=1\nWindowMode=0\nExit\n", true},
+        {"Direct3D=0\nWindowMode=1\nExit\n", false}, {"Direct3D=1\nWindowMode=1\nExit\n", false},
+        {"Direct3D=1\nWindowMode=2\nExit\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        WriteIni(c.ini);
+        native.fullScreen = !c.fullScreen;
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(native.fullScreen, c.fullScreen);
+        UnInitGame();
+    }
+    // A Direct3D start that fails in full screen falls back to a DirectDraw one, still full screen.
+    failDirect3D = true;
+    WriteIni("Direct3D=1\nWindowMode=0\nExit\n");
+    native.fullScreen = false;
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(native.fullScreen);
 }
 
 TEST_F(InitGamePlacementTest, FullScreenLeavesTheWindowWhereItIs)
