@@ -50,3 +50,9 @@ inline constexpr int kVariableMax = 999999;
 [[nodiscard]] constexpr int ClampStat(int64_t value) { return ClampTo(value, kStatMin, kStatMax); }
 [[nodiscard]] constexpr int ClampMoney(int64_t value) { return ClampTo(value, kMoneyMin, kMoneyMax); }
 [[nodiscard]] constexpr int ClampVariable(int64_t value) { return ClampTo(value, kVariableMin, kVariableMax); }
+// *value + delta in wide arithmetic, clamped as ClampTo does (min first); the new value.
+constexpr int AddClamped(int* value, int64_t delta, int min, int max)
+{
+    *value = ClampTo(static_cast<int64_t>(*value) + delta, min, max);
+    return *value;
+}

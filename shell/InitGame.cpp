@@ -21,6 +21,7 @@
 #include "platform/GamePath.h"
 #include "platform/window/WindowMessages.h"
 #include "shell/BootSettings.h"
+#include "shell/EventRunner.h"
 #include "shell/FrameInput.h"
 #include "shell/GraphicsStartup.h"
 #include "shell/MainWindow.h"
@@ -54,7 +55,7 @@ bool cancelledByUser = false;
 bool LoadFailed(const char* path)
 {
     ErrorBoxF(platform::Sjis("%s のロードに失敗！"), path);
-    platform::RequestClose();
+    platform::RequestCloseAfterFailure();
     return false;
 }
 
@@ -138,6 +139,7 @@ bool InitGame(int showCommand)
     if (!InitGame(showCommand, layers))
         return false;
     Scene::SetInputStep(SceneInputStep);
+    SetEventPageRunner(&TheEventRunner());
     gSceneManager.SetFactory(MakeScene);
     // F6 in a battle restores the running battle's friendly unit instead of the party.
     TheMainWindow.testPlayKeys.restoreBattleUnit = RestoreRunningBattleUnit;

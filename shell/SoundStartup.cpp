@@ -1,9 +1,9 @@
 #include "shell/SoundStartup.h"
 
+#include "game/EventPageRunner.h"
 #include "media/sound/Bgm.h"
 #include "media/sound/SoundEffects.h"
 #include "shell/MusicRule.h"
-#include "shell/Thread.h"
 
 namespace {
 
@@ -44,18 +44,15 @@ void UseSoundLayer(StartupLayers& layers)
         if (!DS_Init(nullptr, 22050, 8, 1))
             return false;
         DSLoadSeTable(&SeGroups, &SeFiles, seVolume);
-        // While an event page runs, every effect is started by the game thread from the request
-        // list.
-        SetSoundRequestHook([](int id) {
-            if (!thEvent.HasHandle())
-                return false;
-            thEvent.PostRequest(1, id, 0);
-            return true;
-        });
+        // An effect asked for on the event thread is started by the game thread from the request
+        // list; the game thread's own effects play at once, even while a page runs.
+        SetSoundRequestHook(QueueSoundOfPage);
+        SetCursorSoundRequestHook(QueueSoundOfPage);
         return true;
     };
     layers.releaseSoundEffects = [] {
         SetSoundRequestHook(nullptr);
+        SetCursorSoundRequestHook(nullptr);
         DS_UnInit();
     };
     layers.initMusic = []() -> MusicControl* {

@@ -127,7 +127,7 @@ public:
     [[nodiscard]] MapPoint DeploymentAnchor() const;
     [[nodiscard]] bool IsInside(int32_t x, int32_t y) const;
 
-    // ---- Units (StageBoard.cpp)
+    // ---- Units (StageBoard.cpp; PlaceUnitNear in BoardWalks.cpp)
     // The unit exists, is on the map, is not defeated and, for an enemy, its group is on.
     [[nodiscard]] bool IsUnitActive(const Unit* unit) const;
     [[nodiscard]] bool IsOnMap(const Unit* unit) const { return unit != nullptr && unit->onMap != 0; }
@@ -174,7 +174,7 @@ public:
     // down; kept inside the map; the view follows.
     void MoveMapCursor(MenuCursor& cursor, const InputState& input);
 
-    // ---- Ranges (StageRanges.cpp). Each does nothing when (x, y) is outside the map.
+    // ---- Ranges (BoardWalks.cpp). Each does nothing when (x, y) is outside the map.
     // 0: not reachable; otherwise 1 + the most movement points left on arrival.
     void ComputeMoveRange(const Unit* unit, int32_t x, int32_t y);
     // 1 on every cell next to a cell where the unit can end its move (from the movement grid).
@@ -194,7 +194,8 @@ public:
     // Sets the unit's AI destination to its best cell of the movement grid toward the destination;
     // leaves it when no cell is good enough.
     void ChooseMoveCell(Unit* unit, int32_t x, int32_t y, int32_t destX, int32_t destY);
-    // Tries the enemy's action entries in order; with none applicable the enemy stays and waits.
+    // Tries the enemy's action entries in order and sets its AI destination; with none applicable
+    // the enemy stays (its own cell) and waits.
     // The movement, threat and attack grids must hold the enemy's ranges from its cell.
     [[nodiscard]] EnemyPlan PlanEnemyAction(EnemyUnit* enemy);
     // 1 when a battle is to follow (battle filled in); a heal is done here (0).

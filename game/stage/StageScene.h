@@ -24,6 +24,7 @@
 #include "data/FriendUnit.h"
 #include "data/StageMap.h"
 #include "game/Scene.h"
+#include "game/Shop.h"
 #include "game/stage/BattleHost.h"
 #include "game/stage/StageBoard.h"
 #include "base/Vector.h"
@@ -276,6 +277,8 @@ public:
     int FireTurnStart(int turnSide);
     int FireTurnEnd(int turnSide);
     int FireActionEnd(Unit* unit);
+    // Fires the timings in order with the unit, stopping at the first that ends the stage.
+    int FireSequence(Unit* unit, const std::vector<int32_t>& timings);
     int FindNextPage(Unit* unit, int timing);
     int PageConditionsMet(EventPage* page, Event* event);
     EventPage* FirstActivePage(Event* event);
@@ -356,6 +359,10 @@ public:
     Vector<Unit*> matchedUnits;
     BattleRequest battleRequest;
     int32_t eventResult = kEventResultNone;
+    Unit* triggerUnit = nullptr; // the unit passed to the timing whose page runs
+    int32_t waitCounter = 0;     // command 2
+    int32_t waitLength = 0;
+    Shop shop;                   // command 13
     int32_t replayFlag = 0;
     int32_t actAgainPending = 0;
 

@@ -31,6 +31,7 @@ void* g_hwnd = nullptr;
 Vector<DSBufferGrope>* g_groups = nullptr;
 Vector<SeFile>* g_files = nullptr;
 SoundRequestHook g_requestHook;
+SoundRequestHook g_cursorRequestHook;
 
 // Wave files larger than this cannot become a buffer anyway.
 constexpr std::size_t kMaxWaveFileBytes = 0x0FFFFFFF + std::size_t{4096};
@@ -313,17 +314,29 @@ int DSGetVolume(DSBufferGrope* g, int index)
 
 void DSPlayCursorSe(const uint16_t* dirBits, int axisMask, int id)
 {
-    if (!dirBits || !g_groups)
+    if (!dirBits)
         return;
+    // The cursor sound of a menu on the event thread (the shop of a page) is queued as well.
+    auto play = [id] {
+        if (g_cursorRequestHook && g_cursorRequestHook(id))
+            return;
+        if (g_groups)
+            DSPlayBufferGrope(&(*g_groups)[id], 0);
+    };
     if ((axisMask & 1) && (*dirBits & 3))
-        DSPlayBufferGrope(&(*g_groups)[id], 0);
+        play();
     if ((axisMask & 2) && (*dirBits & 12))
-        DSPlayBufferGrope(&(*g_groups)[id], 0);
+        play();
 }
 
 void SetSoundRequestHook(SoundRequestHook hook)
 {
     g_requestHook = std::move(hook);
+}
+
+void SetCursorSoundRequestHook(SoundRequestHook hook)
+{
+    g_cursorRequestHook = std::move(hook);
 }
 
 void PlaySystemSe(int id)

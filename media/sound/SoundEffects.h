@@ -80,10 +80,12 @@ void DSPlayCursorSe(const uint16_t* dirBits, int axisMask, int id);
 // The output DS_Init opened (null before and after), for the music code and tests.
 [[nodiscard]] platform::audio::AudioOutput* DSOutput();
 
-// Effects asked for while the stage's event thread runs go to the game thread as requests. The
-// shell installs the hook (it knows the threads and their request list): it returns true when it
-// queued the request {1, id} because the caller is the event thread, false to play here.
+// Effects asked for on the stage's event thread go to the game thread as requests. Each hook
+// (installed at start-up) returns true when it queued the request {1, id} because the caller is
+// the event thread, false to play here. PlaySystemSe asks the first, DSPlayCursorSe the second
+// (a menu on the event thread, the shop of a page, moves its cursor there too).
 using SoundRequestHook = std::function<bool(int id)>;
 void SetSoundRequestHook(SoundRequestHook hook);
+void SetCursorSoundRequestHook(SoundRequestHook hook);
 // Plays system effect id, or leaves it to the request list when the hook takes it.
 void PlaySystemSe(int id);

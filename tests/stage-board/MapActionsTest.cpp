@@ -34,7 +34,7 @@ protected:
         herb_ = ItemSlot(herb.id, 3);
         ItemRecord& sword = AddItem(1);
         sword_ = ItemSlot(sword.id, 1);
-        stock_.items[herb.id] = 3;
+        stock_.items[herb_.itemId] = 3;
         ClassTable[kWalker].resistance.assign(GameSystem.attributes.size(), 100);
     }
     SkillRecord& Heal() { return SkillTable[heal_.skillId]; }

@@ -91,4 +91,25 @@ TEST_F(NewGameTest, AStartEventWithoutPagesOrWithUnknownCodesIsHarmless)
     EXPECT_FALSE(platform::CloseWasRequested());
 }
 
+TEST_F(NewGameTest, TheStartEventsShopActsMakeTheirGoodsKnownInItemOrder)
+{
+    const auto shop = [](int record, std::initializer_list<int32_t> items) {
+        EventAct act = Act(13, {record});
+        for (int32_t id : items) {
+            EventItemRef goods;
+            goods.itemId = id;
+            act.itemRefs.push_back(goods);
+        }
+        return act;
+    };
+    StartEvent.pages.resize(1);
+    StartEvent.pages[0].acts.push_back(shop(1, {3, 1}));
+    StartEvent.pages[0].acts.push_back(shop(0, {2}));    // shown only, not recorded
+    StartEvent.pages[0].acts.push_back(shop(1, {1, 9})); // a known item once; no item 9
+    StartNewGame();
+    ASSERT_EQ(CurrentProgress.shopGoods.size(), 2u);
+    EXPECT_EQ(CurrentProgress.shopGoods[0].itemId, 1);
+    EXPECT_EQ(CurrentProgress.shopGoods[1].itemId, 3);
+}
+
 } // namespace

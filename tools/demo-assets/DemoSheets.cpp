@@ -164,6 +164,22 @@ DemoSheet MakeDigitSheet()
                         paint(digit * 16 + x, row * 32 + y, range);
             }
     }
+    // A dark edge around every figure, so that the digits read over any face.
+    const std::vector<std::uint8_t> painted = s.indices;
+    for (int y = 32; y < 128; ++y)
+        for (int x = 0; x < 160; ++x) {
+            if (painted[static_cast<std::size_t>(y * 160 + x)] != 0 || x % 16 == 0 || x % 16 == 15)
+                continue;
+            bool next = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && nx < 160 && ny >= 32 && ny < 128 && painted[static_cast<std::size_t>(ny * 160 + nx)] != 0)
+                        next = true;
+                }
+            if (next)
+                s.indices[static_cast<std::size_t>(y * 160 + x)] = 176;
+        }
     // The miss image: a crossed box.
     for (int y = 4; y < 28; ++y)
         for (int x = 2; x < 46; ++x) {

@@ -14,7 +14,7 @@
 namespace demo {
 namespace {
 
-// "砦の外れ": the tower (group 1) stands beyond the river, reached over the bridge on row 6.
+// "砦の外れ": the tower (group 1) stands beyond the river, reached over the bridge at (12, 6).
 constexpr const char* kOutskirts[] = {
     "ff....hh....~...",
     "f.....h.....~.__",
@@ -22,7 +22,7 @@ constexpr const char* kOutskirts[] = {
     "..ff........~...",
     "..ff....f...~...",
     "........f...~...",
-    "============~===",
+    "================",
     "............~...",
     "...h....ff..~...",
     "...hh...ff..~...",
@@ -30,18 +30,19 @@ constexpr const char* kOutskirts[] = {
     "f...........~.ff",
 };
 
-// "星見の砦": walls round the fort, the gate at the bottom, the star room (group 1) at the top.
+// "星見の砦": walls round the fort, the gate at the bottom opening into the hall, the star room
+// (group 1) at the top opening onto it.
 constexpr const char* kFort[] = {
     "....................",
     ".##################.",
     ".#______#__#______#.",
     ".#______#__#______#.",
-    ".#______####______#.",
+    ".#______#__#______#.",
     ".#________________#.",
     ".#__##________##__#.",
     ".#__##________##__#.",
     ".#________________#.",
-    ".#______####______#.",
+    ".#______#__#______#.",
     ".#______#..#______#.",
     ".########..########.",
     "..........==........",
@@ -124,6 +125,7 @@ EventAct Message(const char* text)
 // Timing codes the stages use.
 constexpr int32_t kAllyTurnStart = 0;
 constexpr int32_t kAllyActionEnd = 2;
+constexpr int32_t kLeaderDefeated = 14;
 constexpr int32_t kStageStart = 21;
 // Areas, subjects and presences of a page's unit test.
 constexpr int32_t kInGroup = 3;
@@ -157,6 +159,12 @@ EventPage LeaderReaches(int32_t group, Vector<EventAct> acts)
     page.presence = kIsThere;
     page.positionGroup = group;
     return page;
+}
+
+// The leader fallen in a battle ends the game.
+Event LeaderFalls(int32_t x, int32_t y)
+{
+    return MakeEvent("たおれる", x, y, Page(kLeaderDefeated, {Message("セラはたおれた……"), Act(kEventGameOver, {})}));
 }
 
 PositionSpec Condition(int32_t kind, const char* text, int32_t group = 0, int32_t placement = 0)
@@ -193,6 +201,7 @@ StageMap Outskirts()
         MakeEvent("見張り台", 14, 1,
                   LeaderReaches(1, {Message("見張り台にたどりついた！\nトビ「セラ、加勢するよ！」"), Act(kEventParty, {kTobi, 1}),
                                     Act(kEventShop, {1}), Act(kEventStageClear, {})})),
+        LeaderFalls(0, 2),
     };
     EventAct& shop = stage.events[2].pages[0].acts[2];
     for (int32_t item : {kHerb, kSpiritWater, kLeatherShieldItem}) {
@@ -226,6 +235,7 @@ StageMap Fort()
         MakeEvent("星の間", 9, 2,
                   LeaderReaches(1, {Message("星の間を取りもどした！"), Act(kEventVariable, {1, kOpAdd, 1}),
                                     Act(kEventStageClear, {})})),
+        LeaderFalls(0, 1),
     };
     stage.victoryConditions = {Condition(kPositionGroup, "セラが星の間にたどりつく", 1)};
     stage.defeatConditions = {Condition(kPositionLeader, "セラがたおれる")};
