@@ -2,10 +2,10 @@
 #include "data/Database.h"
 #include "data/GameProgress.h"
 #include "data/SystemData.h"
+#include "game/SceneManager.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/sound/SoundEffects.h"
 #include "platform/Cp932.h"
-#include "game/SceneManager.h"
 #include "tests/battle-scene/BattleSceneFixture.h"
 
 #include <string>

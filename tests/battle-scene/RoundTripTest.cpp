@@ -24,9 +24,9 @@ TEST_F(BattleSceneTest, TheStageSurvivesTheBattleAndGetsItsUnitsBackWithTheMusic
     bool returned = false;
     for (int frame = 0; frame < 20000 && !returned; ++frame) {
         auto* running = dynamic_cast<BattleScene*>(gSceneManager.SceneOf(kSceneBattle));
-        const bool waits = running != nullptr &&
-                           (running->state == kBattleCommandMenu || running->state == kBattleAttackTarget ||
-                            running->state == kBattleResults);
+        const bool waits =
+            running != nullptr && (running->state == kBattleCommandMenu || running->state == kBattleAttackTarget ||
+                                   running->state == kBattleResults);
         InputStates[0].buttonBits = waits ? kDecide : 0;
         gSceneManager.Run();
         InputStates[0].buttonBits = 0;
