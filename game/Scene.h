@@ -51,7 +51,8 @@ protected:
     void EndStateTable();
 
     // One frame as every scene runs it: input, Init on the first frame (a thrown text closes the
-    // program in order), then the current state's handler.
+    // program in order), then the current state's handler. buttonMask names the buttons that act
+    // once per press in this scene (kButtonDecide, kButtonCancel, ...).
     void RunFrame(int buttonMask);
 
     // Names the successor and enters the exit state.
