@@ -59,5 +59,5 @@ void ErrorBoxF(const char* format, ...)
 void OutOfMemory()
 {
     ErrorBox(platform::Sjis("メモリが不足しています！"));
-    platform::RequestClose();
+    platform::RequestCloseAfterFailure();
 }

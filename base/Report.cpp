@@ -5,6 +5,7 @@
 #include "platform/CloseRequest.h"
 #include "platform/GamePath.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -15,6 +16,7 @@ constexpr std::size_t kErrorBuffer = 1024;
 struct ReportState {
     std::mutex pathLock;
     std::string path;
+    std::atomic<bool> failureSaid{false};
 };
 
 ReportState& State()
@@ -37,12 +39,21 @@ int ReportOpen(const char* path)
         return 0;
     std::lock_guard guard(State().pathLock);
     State().path = path;
+    State().failureSaid = false;
     return 1;
 }
 
 int ReportLine(std::string_view text)
 {
-    return AppendLogLine(ReportPath(), text) ? 1 : 0;
+    const std::string path = ReportPath();
+    if (AppendLogLine(path, text))
+        return 1;
+    // A full disk or a report file taken away: the report is where every failure is said, so its
+    // own failure goes to the standard error, once (a full disk would otherwise repeat it per line).
+    if (!path.empty() && !State().failureSaid.exchange(true))
+        std::fprintf(stderr, "player: cannot write to %s; what the report would say is lost from: %.*s\n", path.c_str(),
+                     static_cast<int>(text.size()), text.data());
+    return 0;
 }
 
 int ReportPrintf(const char* format, ...)
@@ -93,5 +104,5 @@ void DebugLogFatal(const char* text)
     DebugLog(text);
     ReportLine(text);
     ErrorBox(text);
-    platform::RequestClose();
+    platform::RequestCloseAfterFailure();
 }

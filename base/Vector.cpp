@@ -13,7 +13,7 @@ void ReportBadIndex(long long index, long long size)
     StrPrintf(text, platform::Sjis("err Vector外参照 [%lld] ( %lld , %d )"), index, size, 16);
     DebugLog(text.c_str());
     ReportLine(text);
-    platform::RequestClose();
+    platform::RequestCloseAfterFailure();
 }
 
 } // namespace vector_detail

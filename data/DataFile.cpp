@@ -5,12 +5,11 @@
 #include "platform/AtomicFile.h"
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
+#include "platform/WholeFileRead.h"
 
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#include <new>
-#include <sys/stat.h>
 
 
 namespace {
@@ -27,26 +26,15 @@ void EncodeU32(uint32_t value, unsigned char* p)
         p[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-// The whole content of a regular file; false for anything else (on Linux a folder opens too).
+// The whole content of a regular file of at most kMaxDataFileBytes; false for anything else.
 bool ReadWholeFile(const char* gamePath, std::string& bytes)
 {
-    std::FILE* file = platform::OpenGameFile(gamePath, "rb");
-    if (file == nullptr)
-        return false;
-    struct stat info {};
-    bool ok = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
-    if (ok) {
-        try {
-            bytes.resize(static_cast<std::size_t>(info.st_size));
-        } catch (const std::bad_alloc&) {
-            std::fclose(file);
-            OutOfMemory();
-            return false;
-        }
-        ok = bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    std::fclose(file);
-    return ok;
+    const platform::WholeFileRead got = platform::ReadWholeGameFile(gamePath, kMaxDataFileBytes, bytes);
+    if (got == platform::WholeFileRead::OutOfMemory)
+        OutOfMemory();
+    else if (got == platform::WholeFileRead::TooLarge || got == platform::WholeFileRead::Failed)
+        ReportPrintf("%s : %s", gamePath, platform::DescribeRead(got, kMaxDataFileBytes).c_str());
+    return got == platform::WholeFileRead::Ok;
 }
 
 DataStream StartReading(std::string bytes, std::string name)

@@ -28,6 +28,9 @@ struct StageLimits {
 inline constexpr std::size_t kMaxDataPathBytes = 259;
 // Longest string text a record saves (the original's 5120-byte buffer).
 inline constexpr std::size_t kMaxSavedStringBytes = 5119;
+// Largest data file read (database, stage, save and settings files). The largest a game of this
+// kind makes is a few megabytes (a full save is under one); a larger one is refused unread.
+inline constexpr std::size_t kMaxDataFileBytes = 64u << 20;
 
 class DataFile {
 public:

@@ -278,7 +278,7 @@ int LoadStageEnemies(Vector<EnemyUnit>& enemies, Vector<EnemyUnit*>& pointers, c
     const bool loaded = file && LoadEnemyList(*file, templates) && CloseDataFile(file) == 1;
     if (!loaded) {
         ErrorBoxF(platform::Sjis("%s のロードに失敗！"), kEnemyDataPath);
-        platform::RequestClose();
+        platform::RequestCloseAfterFailure();
         return 0;
     }
     for (EnemyUnit& entry : templates)

@@ -1,6 +1,7 @@
 #include "data/SystemIni.h"
 
-#include "platform/GamePath.h"
+#include "base/Report.h"
+#include "platform/WholeFileRead.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +52,7 @@ int ParseSystemIni(const std::string& bytes, int* slots, const Vector<IniKeyRef>
 {
     std::size_t position = 0;
     const auto atEnd = [&] { return position >= bytes.size(); };
+    bool knownKeySeen = false;
 
     for (int line = 0; line < kMaxLines; ++line) {
         // The key part: blanks dropped wherever they stand, ended by "=" or a line feed.
@@ -61,7 +63,7 @@ int ParseSystemIni(const std::string& bytes, int* slots, const Vector<IniKeyRef>
                 return 0; // the file ended before "Exit"
             const char c = bytes[position++];
             if (c == '\0')
-                return 1;
+                return knownKeySeen ? 1 : 0;
             if (c == '\n')
                 break;
             if (c == '=') {
@@ -98,22 +100,21 @@ int ParseSystemIni(const std::string& bytes, int* slots, const Vector<IniKeyRef>
         for (int k = 0; k < kIniSlotCount && k < static_cast<int>(keys.size()); ++k)
             if (keys[k].name == key) {
                 slots[k] = ValueOf(value);
+                knownKeySeen = true;
                 break;
             }
     }
-    return 1;
+    return knownKeySeen ? 1 : 0;
 }
 
 int ReadSystemIni(const char* path, int* slots, const Vector<IniKeyRef>& keys)
 {
-    std::FILE* file = platform::OpenGameFile(path, "rb");
-    if (file == nullptr)
-        return 0;
     std::string bytes;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
-    std::fclose(file);
+    const platform::WholeFileRead got = platform::ReadWholeGameFile(path, kMaxSystemIniBytes, bytes);
+    if (got != platform::WholeFileRead::Ok) {
+        if (got != platform::WholeFileRead::NotFound)
+            ReportPrintf("%s : %s", path, platform::DescribeRead(got, kMaxSystemIniBytes).c_str());
+        return 0;
+    }
     return ParseSystemIni(bytes, slots, keys);
 }

@@ -3,6 +3,7 @@
 // names and defaults come from the system data's key list, slot k from key k.
 #include "base/Vector.h"
 
+#include <cstddef>
 #include <string>
 
 inline constexpr int kIniSlotCount = 8;
@@ -43,9 +44,14 @@ Vector<IniKeyRef> StandardIniKeys();
 // for).
 void SetIniDefaults(int* slots, const Vector<IniKeyRef>& keys);
 
-// Parses the file; 1 on success, 0 when it cannot be opened or the read fails (slots already
-// written stay written).
+// A System.ini holds a few short lines; anything larger than this is refused unread.
+inline constexpr std::size_t kMaxSystemIniBytes = 1u << 20;
+
+// Parses the file; 1 on success, 0 when it cannot be opened, is larger than kMaxSystemIniBytes or
+// the read fails (slots already written stay written).
 int ReadSystemIni(const char* path, int* slots, const Vector<IniKeyRef>& keys);
 
-// The same parser over bytes in memory.
+// The same parser over bytes in memory. A file that ends at a zero byte or after the last line
+// read, without its "Exit" line, succeeds only when it set at least one known key: binary garbage
+// is a failed read, not a silent success.
 int ParseSystemIni(const std::string& bytes, int* slots, const Vector<IniKeyRef>& keys);

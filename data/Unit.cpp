@@ -5,7 +5,8 @@
 #include "data/ValueOperations.h"
 
 #include "platform/Cp932.h"
-#include "platform/GamePath.h"
+#include "base/Report.h"
+#include "platform/WholeFileRead.h"
 
 #include <cstdio>
 
@@ -213,37 +214,23 @@ void Unit::ClearAllFlags()
 namespace {
 
 // The name file as text mode reads it: a CR before a LF is dropped and 0x1A ends the text.
-std::string ReadTextModeFile(std::FILE* file)
+std::string TextModeOf(std::string_view bytes)
 {
     std::string text;
-    for (int c = std::fgetc(file); c != EOF && c != 0x1A; c = std::fgetc(file)) {
-        if (c == '\r') {
-            const int next = std::fgetc(file);
-            if (next == '\n') {
-                text.push_back('\n');
-                continue;
-            }
-            // A lone CR stays; what follows it may be the CR of a CR LF.
-            text.push_back('\r');
-            if (next != EOF)
-                std::ungetc(next, file);
-            continue;
-        }
-        text.push_back(static_cast<char>(c));
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\x1A'; ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            continue; // the LF that follows is kept
+        text.push_back(bytes[i]);
     }
     return text;
 }
 
 } // namespace
 
-int Unit::PickRandomName()
+bool RandomNameFromFile(std::string_view fileBytes, const std::function<int()>& draw, std::string& name)
 {
-    std::FILE* file = platform::OpenGameFile(kRandomNamePath, "rb");
-    if (file == nullptr)
-        return 0;
-    const std::string text = ReadTextModeFile(file);
-    std::fclose(file);
-
+    const std::string text = TextModeOf(fileBytes);
     // A line counts when its line feed follows at least one other byte.
     int lines = 0;
     std::size_t lineLength = 0;
@@ -257,8 +244,8 @@ int Unit::PickRandomName()
         }
     }
     if (lines == 0)
-        return 0;
-    const int pick = UnitRand() % lines;
+        return false;
+    const int pick = (draw() % lines + lines) % lines;
 
     std::size_t at = 0;
     for (int passed = 0; passed < pick && at < text.size(); ++at) {
@@ -274,5 +261,17 @@ int Unit::PickRandomName()
         ++stop;
     // Never keeps the lead byte of a double-byte character without its trail byte.
     name = platform::cp932::Cut(std::string_view(text).substr(at, stop - at), kRandomNameBytes);
-    return 1;
+    return true;
+}
+
+int Unit::PickRandomName()
+{
+    std::string bytes;
+    const platform::WholeFileRead got = platform::ReadWholeGameFile(kRandomNamePath, kMaxRandomNameFileBytes, bytes);
+    if (got != platform::WholeFileRead::Ok) {
+        if (got != platform::WholeFileRead::NotFound)
+            ReportPrintf("%s : %s", kRandomNamePath, platform::DescribeRead(got, kMaxRandomNameFileBytes).c_str());
+        return 0;
+    }
+    return RandomNameFromFile(bytes, UnitRand, name) ? 1 : 0;
 }

@@ -6,7 +6,9 @@
 #include "data/ItemSlot.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 enum StatKind : int {
     kStatHp = 0,
@@ -28,6 +30,12 @@ inline constexpr int32_t kMaxUnitLevel = 999;
 inline constexpr const char* kRandomNamePath = "data\\RandomName.txt";
 // Longest name drawn from the name file, in bytes.
 inline constexpr std::size_t kRandomNameBytes = 16;
+// The name file is a list of short lines; a larger file is refused unread.
+inline constexpr std::size_t kMaxRandomNameFileBytes = 1u << 20;
+
+// The name a name file's bytes give: the line the draw picks among the lines that hold a byte
+// (draw is called once, only when there is such a line); false when it names nobody.
+bool RandomNameFromFile(std::string_view fileBytes, const std::function<int()>& draw, std::string& name);
 
 class UnitStat : public DataRecord {
 public:

@@ -60,7 +60,7 @@ void TitleScene::Init()
 {
     SetSceneMusic(kTitleTrack, kFieldChannel, GameSystem.bgmNames[3].c_str());
     if (!gfx::DDLoadSurfaces(gfx::SurfaceTable.data(), kTitleImages, 4))
-        platform::RequestClose();
+        platform::RequestCloseAfterFailure();
     entryCount_ = 3;
     entryIds_[0] = kNewGame;
     entryIds_[1] = kContinue;

@@ -107,7 +107,7 @@ void WorldMapScene::Init()
                                              GameWorldMap.backgroundPicture.c_str()) &&
                         gfx::DDLoadSurfaces(gfx::SurfaceTable.data(), kSheets, static_cast<int>(std::size(kSheets)));
     if (!loaded)
-        platform::RequestClose();
+        platform::RequestCloseAfterFailure();
     for (int i = 0; i < static_cast<int>(PartyList.size()) && i < kPartySlotCount; ++i)
         PartyList[i].ResetForStage();
 

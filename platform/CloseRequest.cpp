@@ -12,6 +12,7 @@ struct CloseState {
     std::function<void()> sink;
     bool pending = false;
     std::atomic<bool> everRequested{false};
+    std::atomic<bool> failed{false};
 };
 
 CloseState& State()
@@ -38,9 +39,20 @@ void RequestClose()
     sink(); // outside the lock: the sink may itself take locks of the message queue
 }
 
+void RequestCloseAfterFailure()
+{
+    State().failed = true;
+    RequestClose();
+}
+
 bool CloseWasRequested()
 {
     return State().everRequested.load();
+}
+
+bool FailureEndsTheRun()
+{
+    return State().failed.load();
 }
 
 void AttachCloseSink(std::function<void()> postClose)
@@ -65,6 +77,7 @@ void ResetCloseRequestForTesting()
     state.sink = nullptr;
     state.pending = false;
     state.everRequested = false;
+    state.failed = false;
 }
 
 } // namespace platform

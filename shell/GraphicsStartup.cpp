@@ -1,6 +1,7 @@
 #include "shell/GraphicsStartup.h"
 
 #include "base/MessageBoxes.h"
+#include "base/Report.h"
 #include "base/TraceLog.h"
 #include "data/SystemIni.h"
 #include "media/graphics/Blit.h"
@@ -74,13 +75,19 @@ void UseGraphicsLayer(StartupLayers& layers, platform::WindowThread* window)
         if (!gfx::lpDTCon && !gfx::lpDDPalette)
             return true; // DirectDraw without a palette object: nothing to load
         const char* file = gfx::SurfaceDescTable[0].file;
+        // A palette sheet that is missing, unreadable or too small for its colour chart ends the
+        // start: said in the report and the box, never silently.
         if (!gfx::DDLoadPaletteFromFile(gfx::BasePalette, file, windowed ? 1 : 0)) {
             DebugLog(platform::Sjis("DDLoadPaletteFromFile失敗"));
+            ReportPrintf("%s : no palette could be taken from this sheet", file);
+            ErrorBoxF(platform::Sjis("%s の読み込みに失敗！"), file);
             return false;
         }
         gfx::WorkPalette = gfx::BasePalette;
         if (!gfx::DDSetTransmit(file)) {
             DebugLog(platform::Sjis("DDSetTransmit失敗"));
+            ReportPrintf("%s : no transparent colour could be taken from this sheet", file);
+            ErrorBoxF(platform::Sjis("%s の読み込みに失敗！"), file);
             return false;
         }
         return true;

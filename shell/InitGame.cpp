@@ -54,7 +54,7 @@ bool cancelledByUser = false;
 bool LoadFailed(const char* path)
 {
     ErrorBoxF(platform::Sjis("%s のロードに失敗！"), path);
-    platform::RequestClose();
+    platform::RequestCloseAfterFailure();
     return false;
 }
 

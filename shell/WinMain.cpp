@@ -1,11 +1,13 @@
 #include "shell/WinMain.h"
 
+#include "base/LastResort.h"
 #include "base/MessageBoxes.h"
 #include "base/ProcessFlags.h"
 #include "base/Report.h"
 #include "base/TraceLog.h"
 #include "game/SceneManager.h"
 #include "platform/AtomicFile.h"
+#include "platform/CloseRequest.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
@@ -48,6 +50,7 @@ bool ClaimSingleInstance(InstanceLock& lock)
 void GameThreadProc()
 {
     MessageQueue* queue = CurrentThreadQueue();
+    bool failed = false; // after a fault no frame runs again; the thread waits for its quit
     for (;;) {
         ParkIfRequested(); // the start of a frame is a safe point
         WindowMessage message;
@@ -56,10 +59,10 @@ void GameThreadProc()
                 return;
             continue;
         }
-        if (AppActive.load() == 0)
+        if (failed || AppActive.load() == 0)
             SleepMs(1); // the game stands still while the application is inactive
         else
-            gSceneManager.Run();
+            failed = !RunGuarded("Game thread", [] { gSceneManager.Run(); });
     }
 }
 
@@ -156,5 +159,7 @@ int WinMain(void*, void*, const char*, int showCommand)
     TheMainWindow.Bind(nullptr);
     instance.Release();
     DebugLog(Sjis("ReleaseMutex後"));
-    return exitCode;
+    // A run that ended because of a failure (a picture that would not load, a fault caught in a
+    // frame) has said why in its box and the report; its exit code says it too.
+    return FailureEndsTheRun() ? kFailedRunExitCode : exitCode;
 }

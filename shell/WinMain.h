@@ -4,7 +4,8 @@
 // gone; and the game thread, which runs the frames.
 //
 // Exit code: the WM_QUIT code (0) for an orderly end, for a second copy that gives way and for a
-// start the user cancelled in the start dialog; 1 for a start that failed (the reason was shown in a box, or on stderr when none could be shown).
+// start the user cancelled in the start dialog; 1 for a start that failed (the reason was shown in a
+// box, or on stderr when none could be shown) and for a run that ended after a failure it showed.
 #include "platform/window/WindowThread.h"
 
 int WinMain(void* instance, void* previousInstance, const char* commandLine, int showCommand);
@@ -16,3 +17,4 @@ void GameThreadProc();
 int RunMessageLoop(platform::WindowThread& windowThread);
 
 inline constexpr int kFailedStartExitCode = 1;
+inline constexpr int kFailedRunExitCode = 1;

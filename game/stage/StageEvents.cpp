@@ -6,6 +6,7 @@
 #include "game/stage/EventMatching.h"
 #include "game/stage/StageScene.h"
 
+#include "base/LastResort.h"
 #include "data/GameProgress.h"
 #include "media/sound/SoundEffects.h"
 #include "platform/Cp932.h"
@@ -227,5 +228,5 @@ void StageScene::EventThreadProc()
 void EventThreadEntry()
 {
     if (StageScene* stage = CurrentStageScene())
-        stage->EventThreadProc();
+        RunGuarded("Event thread", [stage] { stage->EventThreadProc(); });
 }

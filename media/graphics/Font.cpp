@@ -250,7 +250,7 @@ void Font::Create(const char*, int w, int h, int cw, int lh, int palNum, SD* fra
     }
     if (!HasPixels(&work) && !DDCreateSurface({&work, BackBuffer.nWidth, BackBuffer.nHeight, 1, 0, 0, nullptr, 0})) {
         DebugLog("DDCreateSurface Font::Work");
-        platform::RequestClose();
+        platform::RequestCloseAfterFailure();
         return;
     }
     if (lpDTCon)
@@ -273,7 +273,7 @@ void Font::Create(const char*, int w, int h, int cw, int lh, int palNum, SD* fra
     if (!m_lpFastFont_Half->Create(cellWidth, lineHeight, 16, 16)) {
         DebugLog("m_lpFastFont_Half Err");
         m_lpFastFont_Half.reset();
-        platform::RequestClose();
+        platform::RequestCloseAfterFailure();
         return;
     }
     m_lpFastFont_FullAdd = std::make_unique<FastFont>();
@@ -282,7 +282,7 @@ void Font::Create(const char*, int w, int h, int cw, int lh, int palNum, SD* fra
     if (cols <= 0 || rows <= 0 || !m_lpFastFont_FullAdd->Create(cellWidth, lineHeight, cols, rows)) {
         DebugLog("m_lpFastFont_FullAdd Err");
         m_lpFastFont_FullAdd.reset();
-        platform::RequestClose();
+        platform::RequestCloseAfterFailure();
         return;
     }
     RenderHalf();

@@ -9,6 +9,7 @@
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
+#include "platform/WholeFileRead.h"
 #include "platform/display/FaultPoints.h"
 #include "platform/display/PixelKernels.h"
 
@@ -113,7 +114,7 @@ bool D3DCreateBlank(const CreateSurfaceArgs& a)
             ReportError("D3DXCreateTexture Err hr = %x", static_cast<unsigned>(hr));
             if (!con.strError.empty())
                 ErrorBoxF("%s", con.strError.c_str());
-            platform::RequestClose();
+            platform::RequestCloseAfterFailure();
             return false;
         }
     }
@@ -197,21 +198,21 @@ bool LoadBitmapFile(const char* gamePath, platform::BmpImage& image, std::string
 {
     if (gamePath == nullptr || *gamePath == '\0')
         return false;
-    std::FILE* file = platform::OpenGameFile(gamePath, "rb");
-    if (file == nullptr) {
+    std::vector<std::uint8_t> bytes;
+    const platform::WholeFileRead got = platform::ReadWholeGameFile(gamePath, platform::kBmpMaxFileBytes, bytes);
+    if (got != platform::WholeFileRead::Ok) {
+        const std::string why = platform::DescribeRead(got, platform::kBmpMaxFileBytes);
+        // A missing picture is for the caller to judge (some are optional); a refused one is said.
+        if (got != platform::WholeFileRead::NotFound)
+            ReportPrintf("%s : %s", gamePath, why.c_str());
         if (error)
-            *error = "file not found";
+            *error = got == platform::WholeFileRead::NotFound ? "file not found" : why;
         return false;
     }
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    std::fclose(file);
     platform::BmpReadResult read = platform::ReadBmp(bytes);
     if (!read.ok) {
         DebugLogF("%s: %s", gamePath, read.error.c_str());
+        ReportPrintf("%s : %s", gamePath, read.error.c_str());
         if (error)
             *error = read.error;
         return false;
@@ -401,7 +402,7 @@ int DDCreateSurfaceFromFile(SD* sd, const char* bmpFile, int colourKey, int bpp,
                 ReportError("D3DXCreateTextureFromFileEx Err %x %s", static_cast<unsigned>(hr), bmpFile);
                 if (!con.strError.empty())
                     ErrorBoxF("%s", con.strError.c_str());
-                platform::RequestClose();
+                platform::RequestCloseAfterFailure();
                 return hr;
             }
         }

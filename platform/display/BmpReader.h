@@ -7,6 +7,7 @@
 // bottom-up only), bottom-up or top-down.
 #include "platform/display/PixelFormat.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -34,9 +35,14 @@ struct BmpReadResult {
     BmpImage image;
 };
 
-// Limits on what a sheet may be: larger files are refused before anything is allocated.
+// Limits on what a sheet may be: larger files are refused before anything is allocated. A game
+// for a 640 x 480 screen uses sheets far below 16 M pixels (4096 x 4096); the cap keeps a tiny
+// run-length file from asking for hundreds of megabytes.
 inline constexpr int kBmpMaxSide = 16384;
-inline constexpr std::int64_t kBmpMaxPixels = 64ll * 1024 * 1024;
+inline constexpr std::int64_t kBmpMaxPixels = 16ll * 1024 * 1024;
+// The largest file such a sheet can be: 4 bytes a pixel (run-length codes take less) and room for
+// headers, colour table and gaps.
+inline constexpr std::size_t kBmpMaxFileBytes = static_cast<std::size_t>(kBmpMaxPixels) * 4 + 65536;
 
 [[nodiscard]] BmpReadResult ReadBmp(std::span<const std::uint8_t> file);
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -74,8 +75,10 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            struct rusage usage {};
+            if (::wait4(pid_, &status, WNOHANG, &usage) == pid_) {
                 exited_ = true;
+                maxRssKb_ = usage.ru_maxrss;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
             }
             if (std::chrono::steady_clock::now() >= deadline)
@@ -84,11 +87,14 @@ public:
         }
     }
     [[nodiscard]] bool Running() { return WaitExit(0) == -1; }
+    // The most memory the ended process had resident at once, in KiB (0 before it ended).
+    [[nodiscard]] long MaxResidentKb() const { return maxRssKb_; }
     void Terminate() { ::kill(pid_, SIGTERM); }
 
 private:
     pid_t pid_ = -1;
     bool exited_ = false;
+    long maxRssKb_ = 0;
 };
 
 class PlayerProcessTest : public ::testing::Test {

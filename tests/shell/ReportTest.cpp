@@ -197,3 +197,20 @@ TEST(TraceLog, LinesOfOtherThreadsAreNotWipedByTheFirstWriteOfARun)
     }
     EXPECT_EQ(runsWithLostLines, 0);
 }
+
+TEST(Report, AReportThatCannotBeWrittenIsSaidOnceOnTheStandardError)
+{
+    TempGameFolder folder;
+    ASSERT_EQ(ReportOpen("Report_Game.txt"), 1);
+    ASSERT_EQ(ReportLine("first"), 1);
+    // The file taken away and a folder in its place: as good as a full disk for the appends.
+    std::filesystem::remove(folder.Path() / "Report_Game.txt");
+    std::filesystem::create_directory(folder.Path() / "Report_Game.txt");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReportLine("lost one"), 0);
+    EXPECT_EQ(ReportPrintf("lost %s", "two"), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot write to Report_Game.txt"), std::string::npos) << said;
+    EXPECT_NE(said.find("lost one"), std::string::npos) << said;
+    EXPECT_EQ(said.find("lost two"), std::string::npos) << "said once, not per line: " << said;
+}

@@ -47,12 +47,22 @@ INSTANTIATE_TEST_SUITE_P(
         IniCase{"LongKeyFails", std::string(2048, 'K') + "=1\nExit\n", 0, 60},
         IniCase{"LongValueFails", "FrameRate=" + std::string(2048, '1') + "\nExit\n", 0, 60},
         IniCase{"TenThousandLinesSucceed", [] {
+                    std::string text = "Bgm=0\n";
+                    for (int i = 1; i < 10000; ++i)
+                        text += "x\n";
+                    return text + "FrameRate=30\n";
+                }(),
+                1, 60},
+        // Without "Exit" a file must at least have set a key, or it is not a System.ini at all.
+        IniCase{"TenThousandLinesWithoutAKnownKeyFail", [] {
                     std::string text;
                     for (int i = 0; i < 10000; ++i)
                         text += "x\n";
                     return text + "FrameRate=30\n";
                 }(),
-                1, 60}),
+                0, 60},
+        IniCase{"ZeroByteBeforeAnyKnownKeyFails", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 0, 60},
+        IniCase{"ExitAloneStillReads", "Exit\n", 1, 60}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(SystemIni, MissingFileFailsAndShortKeyListIsABadIndex)

@@ -1,0 +1,104 @@
+#include "platform/WholeFileRead.h"
+
+#include "platform/GamePath.h"
+
+#include <algorithm>
+#include <new>
+#include <sys/stat.h>
+
+namespace platform {
+
+namespace {
+
+template <typename Bytes>
+WholeFileRead ReadInto(std::FILE* file, std::size_t maxBytes, Bytes& bytes)
+{
+    bytes.clear();
+    if (file == nullptr)
+        return WholeFileRead::NotFound;
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode))
+        return WholeFileRead::NotFound;
+    const long position = std::ftell(file);
+    const auto expected = static_cast<unsigned long long>(info.st_size) -
+                          static_cast<unsigned long long>(position > 0 && position <= info.st_size ? position : 0);
+    if (expected > maxBytes)
+        return WholeFileRead::TooLarge;
+    std::size_t got = 0;
+    try {
+        // One byte more than the size says: a file that grew since the check shows it there.
+        bytes.resize(static_cast<std::size_t>(expected) + 1);
+        for (;;) {
+            got += std::fread(bytes.data() + got, 1, bytes.size() - got, file);
+            if (got < bytes.size())
+                break; // the end of the file (or an error)
+            if (got > maxBytes) {
+                bytes.clear();
+                return WholeFileRead::TooLarge;
+            }
+            bytes.resize(std::min(maxBytes + 1, 2 * got));
+        }
+    } catch (const std::bad_alloc&) {
+        bytes.clear();
+        return WholeFileRead::OutOfMemory;
+    }
+    if (std::ferror(file)) {
+        bytes.clear();
+        return WholeFileRead::Failed;
+    }
+    bytes.resize(got);
+    return WholeFileRead::Ok;
+}
+
+template <typename Bytes>
+WholeFileRead ReadGameFileInto(std::string_view gamePath, std::size_t maxBytes, Bytes& bytes)
+{
+    bytes.clear();
+    std::FILE* file = OpenGameFile(gamePath, "rb");
+    if (file == nullptr)
+        return WholeFileRead::NotFound;
+    const WholeFileRead outcome = ReadInto(file, maxBytes, bytes);
+    std::fclose(file);
+    return outcome;
+}
+
+} // namespace
+
+std::string DescribeRead(WholeFileRead outcome, std::size_t maxBytes)
+{
+    switch (outcome) {
+    case WholeFileRead::Ok:
+        return "read";
+    case WholeFileRead::NotFound:
+        return "not found or not a regular file inside the game folder";
+    case WholeFileRead::TooLarge:
+        return "larger than " + std::to_string(maxBytes) + " bytes, not read";
+    case WholeFileRead::OutOfMemory:
+        return "out of memory";
+    case WholeFileRead::Failed:
+        break;
+    }
+    return "read error";
+}
+
+WholeFileRead ReadWholeGameFile(std::string_view gamePath, std::size_t maxBytes, std::string& bytes)
+{
+    return ReadGameFileInto(gamePath, maxBytes, bytes);
+}
+
+WholeFileRead ReadWholeGameFile(std::string_view gamePath, std::size_t maxBytes, std::vector<std::uint8_t>& bytes)
+{
+    return ReadGameFileInto(gamePath, maxBytes, bytes);
+}
+
+WholeFileRead ReadWholeOpenFile(std::FILE* file, std::size_t maxBytes, std::string& bytes)
+{
+    return ReadInto(file, maxBytes, bytes);
+}
+
+WholeFileRead ReadWholeOpenFile(std::FILE* file, std::size_t maxBytes, std::vector<std::uint8_t>& bytes)
+{
+    return ReadInto(file, maxBytes, bytes);
+}
+
+} // namespace platform
