@@ -1,6 +1,8 @@
 #include "data/SaveFiles.h"
 
 #include "base/Report.h"
+#include "data/FriendUnit.h"
+#include "data/GameProgress.h"
 #include "platform/Cp932.h"
 
 #include <cstdlib>

@@ -7,10 +7,12 @@
 // reads into fresh objects and takes them over only when the whole file was read, so a damaged
 // file leaves the game in play untouched.
 #include "data/DataRecord.h"
-#include "data/GameProgress.h"
 
 #include <cstdint>
 #include <string>
+
+class FriendUnit;
+class GameProgress;
 
 inline constexpr int kSaveSlotCount = 99;
 

@@ -1,5 +1,7 @@
 #include "game/MapCursor.h"
 
+#include "data/StageMap.h"
+#include "data/WorldMap.h"
 #include "media/input/MenuCursor.h"
 
 int32_t MapCellIndexAtCursor(const MenuCursor& cursor)

@@ -1,10 +1,11 @@
 #pragma once
 // The map cell under a menu cursor: the cursor's current level holds the column and row of the
 // stage map or of the world map.
-#include "data/StageMap.h"
-#include "data/WorldMap.h"
+#include <cstdint>
 
 class MenuCursor;
+class WorldMap;
+class WorldMapPoint;
 
 // The cell index and the terrain of the stage map under the cursor; cell (0, 0) without a level.
 [[nodiscard]] int32_t MapCellIndexAtCursor(const MenuCursor& cursor);

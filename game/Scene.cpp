@@ -13,6 +13,12 @@ void Scene::SetInputStep(InputStep step)
     inputStep = step;
 }
 
+void Scene::RunInputStep(int buttonMask)
+{
+    if (inputStep != nullptr)
+        inputStep(buttonMask);
+}
+
 void Scene::BeginStateTable()
 {
     states_.clear();

@@ -35,6 +35,8 @@ public:
     // installed by the input layer; nothing until then.
     using InputStep = void (*)(int buttonMask);
     static void SetInputStep(InputStep step);
+    // That step, for a frame that runs no scene (an event page's).
+    static void RunInputStep(int buttonMask);
 
 protected:
     using StateHandler = void (Scene::*)();

@@ -28,8 +28,7 @@ void SceneManager::Run()
     WaitFrameTime();
     if (hooks_.beginFrame)
         hooks_.beginFrame();
-    if (hooks_.pollInput)
-        hooks_.pollInput();
+    PollInput();
     try {
         SwitchTo(current);
     } catch (const char* text) {
@@ -73,6 +72,12 @@ void SceneManager::Present()
 {
     if (hooks_.present && !hooks_.present())
         platform::SendMessage(MainHwnd.load(), kRestoreDeviceMessage, 0, 0);
+}
+
+void SceneManager::PollInput()
+{
+    if (hooks_.pollInput)
+        hooks_.pollInput();
 }
 
 void SceneManager::WaitFrameTime()

@@ -38,6 +38,9 @@ public:
     // Shows the back buffer (game thread, or the event thread for the frames it draws). On a lost
     // device the window thread restores it before the send returns.
     void Present();
+    // Polls input device 0 as the frame does (a scripted run's frame counter goes on), for the
+    // event thread's frames.
+    void PollInput();
     void WaitFrameTime();
 
     void SetFactory(SceneFactory factory) { factory_ = std::move(factory); }

@@ -25,14 +25,24 @@ std::mutex& HeadlessLock()
 
 unsigned Buttons(unsigned type) { return type & 0xF; }
 
-// The scripted answers, read once from the environment and consumed in order.
+// The scripted answers of PLAYER_BOX_ANSWERS, consumed in order. The list is read again whenever
+// the variable's text differs from the text it was read from, so a script set later (a test, or
+// a box shown before the script was set) takes effect from its first answer.
 struct AnswerScript {
+    std::string source;
+    bool read = false;
     std::vector<std::string> answers;
     std::size_t next = 0;
 
-    AnswerScript()
+    void Follow(const char* text)
     {
-        const char* text = std::getenv("PLAYER_BOX_ANSWERS");
+        const std::string now = text != nullptr ? text : "";
+        if (read && now == source)
+            return;
+        read = true;
+        source = now;
+        answers.clear();
+        next = 0;
         if (text == nullptr)
             return;
         std::string current;
@@ -110,6 +120,7 @@ int PresentHeadless(const std::string& utf8Text, const std::string& utf8Caption,
         std::fprintf(stderr, "[%s] %s\n", utf8Caption.c_str(), utf8Text.c_str());
     }
     static AnswerScript script;
+    script.Follow(std::getenv("PLAYER_BOX_ANSWERS"));
     if (script.next < script.answers.size())
         return AnswerFromWord(script.answers[script.next++], type);
     return SafeAnswer(type);

@@ -21,6 +21,7 @@
 #include "platform/GamePath.h"
 #include "platform/window/WindowMessages.h"
 #include "shell/BootSettings.h"
+#include "shell/EventRunner.h"
 #include "shell/FrameInput.h"
 #include "shell/GraphicsStartup.h"
 #include "shell/MainWindow.h"
@@ -138,6 +139,7 @@ bool InitGame(int showCommand)
     if (!InitGame(showCommand, layers))
         return false;
     Scene::SetInputStep(SceneInputStep);
+    SetEventPageRunner(&TheEventRunner());
     gSceneManager.SetFactory(MakeScene);
     // F6 in a battle restores the running battle's friendly unit instead of the party.
     TheMainWindow.testPlayKeys.restoreBattleUnit = RestoreRunningBattleUnit;

@@ -7,6 +7,7 @@
 #include "platform/Cp932.h"
 #include "platform/WinConstants.h"
 #include "platform/window/WindowMessages.h"
+#include "shell/EventRunner.h"
 #include "shell/MusicRule.h"
 #include "shell/TestPlay.h"
 #include "shell/Thread.h"
@@ -103,9 +104,10 @@ void MainWindow::OnKeyDown(int virtualKey)
     }
     if (!TestPlayMode || !TestPlayKeys::IsTestPlayKey(virtualKey) || gSceneManager.current.load() == kSceneTitle)
         return;
-    SuspendWorkers();
-    testPlayKeys.Apply(virtualKey);
-    ResumeWorkers();
+    if (SuspendWorkers()) {
+        testPlayKeys.Apply(virtualKey);
+        ResumeWorkers();
+    }
 }
 
 std::intptr_t MainWindow::WndProc(const WindowMessage& message)
@@ -165,10 +167,7 @@ void MainWindow::Close()
         music_->Stop();
     DebugLog("Bgm.Stop()");
     // The game thread owns thEvent's handle and closes it; here the page is only told to end.
-    if (thEvent.HasHandle()) {
-        thEvent.Resume();
-        thEvent.PostQuit();
-    }
+    TheEventRunner().RequestQuit();
     DebugLog("thEvent.Exit()");
     GameThread.Exit();
     Destroy();

@@ -1,8 +1,10 @@
 #include "shell/Thread.h"
 
 #include "base/ProcessFlags.h"
+#include "base/Report.h"
 #include "base/TraceLog.h"
 #include "platform/Clock.h"
+#include "platform/Cp932.h"
 
 Thread GameThread;
 Thread thEvent;
@@ -78,10 +80,18 @@ void Thread::Exit()
     DebugLog("Exit E");
 }
 
-void SuspendWorkers()
+bool SuspendWorkers()
 {
-    GameThread.Suspend();
-    thEvent.Suspend();
+    if (!GameThread.Suspend()) {
+        ReportPrintf(platform::Sjis("ゲームスレッドが止まらないため、キーの変更を取りやめました"));
+        return false;
+    }
+    if (!thEvent.Suspend()) {
+        GameThread.Resume();
+        ReportPrintf(platform::Sjis("イベントスレッドが止まらないため、キーの変更を取りやめました"));
+        return false;
+    }
+    return true;
 }
 
 void ResumeWorkers()

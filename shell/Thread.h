@@ -26,7 +26,8 @@ public:
     bool TakeRequest(EventRequest& out);
     [[nodiscard]] int RequestCount() const;
 
-    // Park at / release from a safe point. True when no thread runs.
+    // Park at / release from a safe point. Suspend: true when parked or no thread runs, false when
+    // the worker reached no safe point in time (it then goes on unparked).
     bool Suspend();
     bool Resume();
     // Owner: resume, ask to quit, wait while serving messages sent to the calling thread, close.
@@ -52,8 +53,9 @@ extern Thread GameThread;
 extern Thread thEvent;
 
 // Window thread, around every test-play debugging key: parks both workers at safe points (game
-// thread first), then lets them go on.
-void SuspendWorkers();
+// thread first), then lets them go on. False, with a report line and both running, when one did
+// not park in time: the key's change must then not be made.
+bool SuspendWorkers();
 void ResumeWorkers();
 
 // A worker's message check for WM_QUIT: its own quit flag, and AppClosing as well, so a page that

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/SkillRecord.h"
 #include "game/MenuWindows.h"
+#include "game/SceneManager.h"
 #include "game/battle/BattleScene.h"
 #include "game/views/CatalogueViews.h"
 #include "media/graphics/Blit.h"
@@ -12,7 +13,6 @@
 #include "media/graphics/ScreenEffects.h"
 #include "media/input/MenuCursor.h"
 #include "platform/Cp932.h"
-#include "game/SceneManager.h"
 
 using namespace battle_screen;
 
@@ -128,7 +128,8 @@ void BattleScene::DrawTimeline(int x, int y)
 void BattleScene::DrawLandName()
 {
     if (LandTable.IsValidIndex(battle_.land))
-        DrawInfo(LandTable[battle_.land], Screen(), BattleLayout[kLayoutLandName].x, BattleLayout[kLayoutLandName].y, 0);
+        DrawInfo(LandTable[battle_.land], Screen(), BattleLayout[kLayoutLandName].x, BattleLayout[kLayoutLandName].y,
+                 0);
 }
 
 void BattleScene::DrawCommandWindow()
@@ -138,7 +139,8 @@ void BattleScene::DrawCommandWindow()
     gfx::DDDrawWindow(Screen(), at.x, at.y, kCommandWindowWidth, count * kRowStep, Sheet(menu::kWindowSheet),
                       menu::kFrameThickness, menu::kFrameColour);
     for (int i = 0; i < count; ++i)
-        gfx::Fonts[0].TextOut(Screen(), at.x + 16, at.y + kRowStep * i, CommandName(commands_[static_cast<std::size_t>(i)]));
+        gfx::Fonts[0].TextOut(Screen(), at.x + 16, at.y + kRowStep * i,
+                              CommandName(commands_[static_cast<std::size_t>(i)]));
 }
 
 void BattleScene::DrawPreview()
@@ -170,7 +172,8 @@ void BattleScene::DrawMessageLine()
     if (messageIndex_ < 0 || messageIndex_ >= static_cast<int>(battle_.messages.size()))
         return;
     const Point at = BattleLayout[kLayoutMessage];
-    gfx::Fonts[0].TextOutFrame(Screen(), at.x, at.y, 0, 0, battle_.messages[static_cast<std::size_t>(messageIndex_)].c_str(), 0);
+    gfx::Fonts[0].TextOutFrame(Screen(), at.x, at.y, 0, 0,
+                               battle_.messages[static_cast<std::size_t>(messageIndex_)].c_str(), 0);
 }
 
 void BattleScene::DrawResultPage()
@@ -192,10 +195,7 @@ void BattleScene::DrawActionName()
         DrawNameWindow(ItemTable[action.itemId], Screen(), at.x, at.y);
 }
 
-void BattleScene::DrawMenuCursorIcon()
-{
-    menu::DrawMenuCursor(Screen(), *MenuCursorStack.current);
-}
+void BattleScene::DrawMenuCursorIcon() { menu::DrawMenuCursor(Screen(), *MenuCursorStack.current); }
 
 void BattleScene::DrawTargetCursor()
 {
@@ -203,7 +203,4 @@ void BattleScene::DrawTargetCursor()
     gfx::DDBlt(Screen(), at.x, at.y, 32, 32, Sheet(menu::kAccessorySheet), 0, 96, kKeyed);
 }
 
-void ResetBattleTimelineBlinkForTesting()
-{
-    timelineBlink = TimelineBlink{};
-}
+void ResetBattleTimelineBlinkForTesting() { timelineBlink = TimelineBlink{}; }

@@ -3,6 +3,8 @@
 // 8-bit display modes the hardware palette entries take it; in 16- and 32-bit modes the pixels of
 // the work surface are recoloured from the old colours to the new ones.
 #include "data/Database.h"
+#include "data/SystemIni.h"
+#include "game/SceneManager.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/BattleSequences.h"
 #include "media/graphics/Blit.h"
@@ -11,8 +13,6 @@
 #include "media/graphics/ResourceTables.h"
 #include "media/graphics/ScreenEffects.h"
 #include "media/sound/SoundEffects.h"
-#include "game/SceneManager.h"
-#include "data/SystemIni.h"
 
 #include <cmath>
 #include <string>
@@ -85,10 +85,7 @@ bool StepCycle(ColourCycle& cycle, int framesAt60, int x, int y, int w, int h)
 
 } // namespace
 
-void ReleaseBattleActionSound()
-{
-    DSReleaseBufferGrope(&battleActionSound);
-}
+void ReleaseBattleActionSound() { DSReleaseBufferGrope(&battleActionSound); }
 
 const std::string& LastBattleActionSoundFile() { return lastActionSoundFile; }
 
@@ -100,10 +97,7 @@ void ResetBattleColourCountersForTesting()
     ResetBattleTimelineBlinkForTesting();
 }
 
-void BattleScene::SetHardwareColourRanges()
-{
-    SetHardwareEntries(kColourRangeFirst, kColourCount);
-}
+void BattleScene::SetHardwareColourRanges() { SetHardwareEntries(kColourRangeFirst, kColourCount); }
 
 void BattleScene::PrepareActionEffect()
 {

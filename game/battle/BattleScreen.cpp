@@ -38,10 +38,14 @@ Point TargetCursorPos(int targetCode)
 {
     const Point timeline = BattleLayout[kLayoutTimeline];
     switch (targetCode) {
-    case kFriendlyUnit: return {FaceRect(kFriendlyUnit).left + 16, FaceRect(kFriendlyUnit).top};
-    case kEnemyUnit: return {FaceRect(kEnemyUnit).left + 16, FaceRect(kEnemyUnit).top};
-    case kTargetCodeTime: return {timeline.x + 234, timeline.y - 32};
-    default: return {304, BattleLayout[kLayoutLandName].y - 32};
+    case kFriendlyUnit:
+        return {FaceRect(kFriendlyUnit).left + 16, FaceRect(kFriendlyUnit).top};
+    case kEnemyUnit:
+        return {FaceRect(kEnemyUnit).left + 16, FaceRect(kEnemyUnit).top};
+    case kTargetCodeTime:
+        return {timeline.x + 234, timeline.y - 32};
+    default:
+        return {304, BattleLayout[kLayoutLandName].y - 32};
     }
 }
 
@@ -49,10 +53,14 @@ Point EffectScreenPos(int targetCode, int width, int height)
 {
     const Point timeline = BattleLayout[kLayoutTimeline];
     switch (targetCode) {
-    case kFriendlyUnit: return {FaceRect(kFriendlyUnit).left - 32, FaceRect(kFriendlyUnit).top};
-    case kEnemyUnit: return {FaceRect(kEnemyUnit).left - 32, FaceRect(kEnemyUnit).top};
-    case kTargetCodeTime: return {timeline.x + 250 - width / 2, timeline.y - height / 2};
-    default: return {320 - width / 2, BattleLayout[kLayoutLandName].y - height};
+    case kFriendlyUnit:
+        return {FaceRect(kFriendlyUnit).left - 32, FaceRect(kFriendlyUnit).top};
+    case kEnemyUnit:
+        return {FaceRect(kEnemyUnit).left - 32, FaceRect(kEnemyUnit).top};
+    case kTargetCodeTime:
+        return {timeline.x + 250 - width / 2, timeline.y - height / 2};
+    default:
+        return {320 - width / 2, BattleLayout[kLayoutLandName].y - height};
     }
 }
 
@@ -98,9 +106,12 @@ std::array<int, 3> PopupStartOffsets(int count, bool miss)
     if (miss)
         return {-40, -40, -40};
     switch (count) {
-    case 3: return {-60, -50, -40};
-    case 2: return {-50, -40, 0};
-    default: return {-40, 0, 0};
+    case 3:
+        return {-60, -50, -40};
+    case 2:
+        return {-50, -40, 0};
+    default:
+        return {-40, 0, 0};
     }
 }
 

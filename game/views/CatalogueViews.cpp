@@ -1,6 +1,9 @@
 #include "game/views/CatalogueViews.h"
 
 #include "base/TextFormat.h"
+#include "data/ItemRecord.h"
+#include "data/LandRecord.h"
+#include "data/SkillRecord.h"
 #include "data/SystemData.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/Font.h"

@@ -1,9 +1,9 @@
 #pragma once
 // Rows, name windows, description lines and the terrain box of the catalogue records, as the
 // menus, the shop, the stage and the battle show them. Nothing is drawn for item or skill 0.
-#include "data/ItemRecord.h"
-#include "data/LandRecord.h"
-#include "data/SkillRecord.h"
+class ItemRecord;
+class LandRecord;
+class SkillRecord;
 
 namespace gfx {
 struct SD;

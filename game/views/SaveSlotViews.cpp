@@ -1,5 +1,6 @@
 #include "game/views/SaveSlotViews.h"
 
+#include "data/SaveFiles.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/Font.h"
 #include "platform/Cp932.h"

@@ -1,6 +1,8 @@
 #pragma once
 // Save slots as the load and save screens draw them.
-#include "data/SaveFiles.h"
+#include "base/Vector.h"
+
+class SaveSlotInfo;
 
 namespace gfx {
 struct SD;

@@ -1,7 +1,7 @@
 #pragma once
 // The small windows and figures that show a unit: its face, its figure on the stage map, the
 // status window and the skill list. Nothing of a unit is drawn for an empty slot (class 0).
-#include "data/Unit.h"
+class Unit;
 
 namespace gfx {
 struct SD;

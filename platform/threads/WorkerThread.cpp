@@ -65,25 +65,30 @@ void WorkerThread::Close()
     started_ = false;
 }
 
-bool WorkerThread::RequestPark()
+bool WorkerThread::RequestPark(std::chrono::milliseconds limit)
 {
     // The handle flag, not the thread object: the owner may be starting or closing the thread. A
     // worker that an owner parked first cannot change it meanwhile.
     if (!started_.load())
         return true;
     MessageQueue* own = CurrentThreadQueue();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     std::unique_lock guard(parkLock_);
     parkRequested_ = true;
     // A worker blocked in a send to this thread reaches its safe point only after the send.
     while (!parked_ && !ended_) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            parkRequested_ = false;
+            guard.unlock();
+            parkChanged_.notify_all();
+            return false;
+        }
         if (own != nullptr) {
             guard.unlock();
             own->ServeSent();
             guard.lock();
-            parkChanged_.wait_for(guard, std::chrono::milliseconds(1), [&] { return parked_ || ended_; });
-        } else {
-            parkChanged_.wait(guard, [&] { return parked_ || ended_; });
         }
+        parkChanged_.wait_for(guard, std::chrono::milliseconds(1), [&] { return parked_ || ended_; });
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include "platform/messages/MessageQueue.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -39,8 +40,11 @@ public:
     void PostQuit(int exitCode = 0) { queue_.PostQuit(exitCode); }
 
     // Window thread: asks the worker to park and waits until it is parked or has ended, running
-    // messages sent to the waiting thread's queue meanwhile. True when no thread runs.
-    bool RequestPark();
+    // messages sent to the waiting thread's queue meanwhile. True when it is parked or no thread
+    // runs; false when it reached no safe point within the limit (the request is then withdrawn,
+    // so a worker without a safe point cannot hang the window).
+    static constexpr std::chrono::milliseconds kParkLimit{2000};
+    bool RequestPark(std::chrono::milliseconds limit = kParkLimit);
     // Window thread: lets a parked worker go on. True when no thread runs.
     bool Release();
 

@@ -157,7 +157,8 @@ TEST_P(BattleGolden, OneScriptedBattleFromTheMenuToTheLevelUp)
     EXPECT_EQ(battle.Battle()->PageIndex(), 2);
 }
 
-const golden::DisplayMode kBattleModes[] = {golden::kDisplayModes[0], golden::kDisplayModes[3], golden::kDisplayModes[7]};
+const golden::DisplayMode kBattleModes[] = {golden::kDisplayModes[0], golden::kDisplayModes[3],
+                                            golden::kDisplayModes[7]};
 
 INSTANTIATE_TEST_SUITE_P(Modes, BattleGolden, ::testing::ValuesIn(kBattleModes), golden::ModeName);
 
@@ -176,8 +177,9 @@ TEST(DemoBattles, ABattleOnEveryLandOfTheDemoRunsToItsEndWithoutABox)
         bool back = false;
         for (int frame = 0; frame < 20000 && !back; ++frame) {
             BattleScene* scene = battle.Battle();
-            const bool waits = scene != nullptr && (scene->state == kBattleCommandMenu ||
-                                                    scene->state == kBattleAttackTarget || scene->state == kBattleResults);
+            const bool waits =
+                scene != nullptr && (scene->state == kBattleCommandMenu || scene->state == kBattleAttackTarget ||
+                                     scene->state == kBattleResults);
             platform::SetKeyHeld(kDecideKey, waits && frame % 2 == 0);
             run.RunFrames(1);
             back = gSceneManager.current == kSceneStage;

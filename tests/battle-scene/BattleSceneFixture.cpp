@@ -6,14 +6,14 @@
 #include "data/SystemData.h"
 #include "game/FrameTiming.h"
 #include "game/MenuWindows.h"
-#include "tools/demo-assets/DemoSheets.h"
+#include "game/SceneManager.h"
 #include "media/graphics/ResourceTables.h"
 #include "media/input/InputState.h"
 #include "media/input/MenuCursor.h"
 #include "media/sound/SoundEffects.h"
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
-#include "game/SceneManager.h"
+#include "tools/demo-assets/DemoSheets.h"
 
 namespace battle_scene_test {
 
@@ -44,7 +44,8 @@ ClassRecord& AddClass(const char* utf8Name, int graphic)
 
 void SetStats(Unit& unit, const StatLine& s)
 {
-    const int values[kStatCount] = {s.hp, s.sp, s.attack, s.defence, s.magic, s.resistance, s.skill, s.reaction, s.speed};
+    const int values[kStatCount] = {s.hp,         s.sp,    s.attack,   s.defence, s.magic,
+                                    s.resistance, s.skill, s.reaction, s.speed};
     for (int k = 0; k < kStatCount; ++k) {
         unit.stats[k].index = k;
         unit.stats[k].base = values[k];
@@ -103,8 +104,8 @@ void BattleSceneTest::SetUp()
     ItemTable[kKeepsake].itemKind = kItemTreasure;
 
     SkillTable.clear();
-    SkillTable.resize(3);
-    for (int i = 0; i < 3; ++i)
+    SkillTable.resize(kSkillCount);
+    for (int i = 0; i < kSkillCount; ++i)
         SkillTable[i].id = i;
     SkillTable[kQuickGuard].name = Sjis("かまえ");
     SkillTable[kQuickGuard].skillKind = kSkillGuard;
@@ -118,6 +119,23 @@ void BattleSceneTest::SetUp()
     SkillTable[kFireSkill].sound = "wave\\fire.wav";
     SkillTable[kFireSkill].effectAnim = 25;
     SkillTable[kFireSkill].effectColour = 3;
+    SkillTable[kTimeBack].name = Sjis("まきもどし");
+    SkillTable[kTimeBack].skillKind = kSkillTime;
+    SkillTable[kTimeBack].effectTarget = kTargetTime;
+    SkillTable[kTimeBack].powerBonus = -1;
+    SkillTable[kTimeSkip].name = Sjis("とばし");
+    SkillTable[kTimeSkip].skillKind = kSkillTime;
+    SkillTable[kTimeSkip].effectTarget = kTargetTime;
+    SkillTable[kTimeSkip].quick = 1;
+    SkillTable[kTimeSkip].powerBonus = 99;
+    SkillTable[kToTheFort].name = Sjis("とりで");
+    SkillTable[kToTheFort].skillKind = kSkillTerrain;
+    SkillTable[kToTheFort].effectTarget = kTargetTerrain;
+    SkillTable[kToTheFort].powerBonus = kShortLand + 1;
+    SkillTable[kBoost].name = Sjis("きあい");
+    SkillTable[kBoost].skillKind = kSkillSupport;
+    SkillTable[kBoost].effectTarget = kTargetSelf;
+    SkillTable[kBoost].statValue[kStatAttack] = 5;
 
     CurrentProgress = GameProgress();
     CurrentProgress.inventory.resize(ItemTable.size());
@@ -229,6 +247,18 @@ bool BattleSceneTest::RunToTheEnd(int maxFrames)
         Step(waits ? kDecide : 0);
     }
     return false;
+}
+
+void BattleSceneTest::UseSkill(int skillId, bool quick)
+{
+    for (int i = 0; i < (quick ? 2 : 1); ++i)
+        Step(0, kDown);
+    Step(kDecide);
+    Step();
+    for (int i = 0; i < skillId; ++i)
+        Step(0, kDown);
+    Step(kDecide);
+    Step(kDecide);
 }
 
 std::vector<int> BattleSceneTest::TakeSounds()

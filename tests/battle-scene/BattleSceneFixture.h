@@ -27,14 +27,19 @@ inline constexpr std::uint16_t kDown = 8;
 // The fixture's tables.
 inline constexpr int kHeroClass = 1;
 inline constexpr int kRaiderClass = 2;
-inline constexpr int kPlainLand = 0;   // its own background
-inline constexpr int kBareLand = 1;    // no background: the default one
-inline constexpr int kShortLand = 2;   // half the rounds
-inline constexpr int kHerb = 1;        // medicine, 30 % of the maximum HP
-inline constexpr int kSword = 2;       // weapon with a sound file and effect 3
-inline constexpr int kKeepsake = 3;    // not usable in battle
-inline constexpr int kQuickGuard = 1;  // quick guard skill, no sound file
-inline constexpr int kFireSkill = 2;   // attack skill with a sound file
+inline constexpr int kPlainLand = 0; // its own background
+inline constexpr int kBareLand = 1; // no background: the default one
+inline constexpr int kShortLand = 2; // half the rounds
+inline constexpr int kHerb = 1; // medicine, 30 % of the maximum HP
+inline constexpr int kSword = 2; // weapon with a sound file and effect 3
+inline constexpr int kKeepsake = 3; // not usable in battle
+inline constexpr int kQuickGuard = 1; // quick guard skill, no sound file
+inline constexpr int kFireSkill = 2; // attack skill with a sound file
+inline constexpr int kTimeBack = 3; // time: one entry back
+inline constexpr int kTimeSkip = 4; // quick time: past the end
+inline constexpr int kToTheFort = 5; // terrain: to the short land
+inline constexpr int kBoost = 6; // support: attack + 5 on itself
+inline constexpr int kSkillCount = 7;
 
 struct StatLine {
     int hp, maxHp, sp, maxSp, attack, defence, magic, resistance, skill, reaction, speed;
@@ -58,6 +63,8 @@ protected:
     // Frames, pressing decide whenever the command menu or the results wait, until the battle has
     // handed over to the stage; false after maxFrames.
     bool RunToTheEnd(int maxFrames = 20000);
+    // From the command menu: the skill (or quick) command, the skill's row, the confirmation.
+    void UseSkill(int skillId, bool quick);
     // The system sounds played since the last call.
     std::vector<int> TakeSounds();
 

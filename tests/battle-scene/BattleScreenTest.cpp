@@ -1,9 +1,9 @@
 // Where the battle screen puts its cursors, effects and popups, how a popup drops in, the land
 // background and its fallbacks, and the colour cycling's palette ranges.
+#include "game/battle/BattleScreen.h"
 #include "data/Database.h"
 #include "game/FrameTiming.h"
 #include "game/SceneManager.h"
-#include "game/battle/BattleScreen.h"
 #include "game/battle/BattleSequences.h"
 #include "game/battle/DamagePopup.h"
 #include "media/graphics/DisplayDevice.h"
@@ -103,8 +103,8 @@ PopupTimeline RunPopup(int value, int kind, int rate)
 TEST(DamagePopupTest, TheHundredsComeFirstAndThePopupLastsOneSecond)
 {
     const PopupTimeline at60 = RunPopup(120, kPopupDamage, 60);
-    EXPECT_EQ(at60.firstShown[2], 4);  // hundreds
-    EXPECT_EQ(at60.firstShown[1], 9);  // tens
+    EXPECT_EQ(at60.firstShown[2], 4); // hundreds
+    EXPECT_EQ(at60.firstShown[1], 9); // tens
     EXPECT_EQ(at60.firstShown[0], 14); // ones
     EXPECT_EQ(at60.endedOn, 60);
     EXPECT_EQ(RunPopup(120, kPopupDamage, 120).endedOn, 120);
@@ -187,8 +187,12 @@ TEST_F(BattleSceneTest, ColourCyclingAtAHighFrameRateTouchesOnlyTheEffectRanges)
                                          gfx::BasePalette[static_cast<std::size_t>(i)].red;
                 continue;
             }
-            ASSERT_EQ(gfx::WorkPalette[static_cast<std::size_t>(i)].red, gfx::BasePalette[static_cast<std::size_t>(i)].red) << i;
-            ASSERT_EQ(gfx::WorkPalette[static_cast<std::size_t>(i)].blue, gfx::BasePalette[static_cast<std::size_t>(i)].blue) << i;
+            ASSERT_EQ(gfx::WorkPalette[static_cast<std::size_t>(i)].red,
+                      gfx::BasePalette[static_cast<std::size_t>(i)].red)
+                << i;
+            ASSERT_EQ(gfx::WorkPalette[static_cast<std::size_t>(i)].blue,
+                      gfx::BasePalette[static_cast<std::size_t>(i)].blue)
+                << i;
         }
     }
     EXPECT_TRUE(changed);

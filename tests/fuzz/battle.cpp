@@ -183,7 +183,12 @@ void MakeRules(FuzzedDataProvider& in, EnemyUnit& enemy)
 // friendly unit's HP and SP to its record's new maximum.
 void CheckState(const BattleState& state, bool afterResults = false)
 {
-    Check(state.round >= 0 && state.round <= std::max(state.roundLimit, 0) + 1);
+    // A terrain skill may shorten the battle below the round reached; it then ends at once.
+    int longest = 0;
+    for (const LandRecord& land : LandTable)
+        longest = std::max(longest, RoundLimitOn(land, state.params));
+    Check(state.roundLimit >= 0 && state.roundLimit <= longest);
+    Check(state.round >= 0 && state.round <= longest);
     Check(state.land >= 0 && state.land < kLands);
     for (const BattleUnit& unit : state.units) {
         for (const BattleStat& stat : unit.stats)
