@@ -64,7 +64,8 @@ public:
 
     // The enabled entries in menu order.
     [[nodiscard]] int EntryCount() const { return entryCount_; }
-    [[nodiscard]] int EntryAt(int row) const { return entries_[row]; }
+    // The entry on a menu row; -1 for a row the menu does not have.
+    [[nodiscard]] int EntryAt(int row) const { return row >= 0 && row < entryCount_ ? entries_[row] : -1; }
     [[nodiscard]] const Shop& ShopWindow() const { return shop_; }
 
 private:

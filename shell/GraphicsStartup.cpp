@@ -13,9 +13,12 @@
 #include "media/graphics/ResourceTables.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
+#include "platform/display/RefreshGrid.h"
 #include "platform/window/WindowThread.h"
 #include "shell/MainWindow.h"
 
+
+#include <algorithm>
 
 namespace {
 
@@ -112,12 +115,12 @@ void UseGraphicsLayer(StartupLayers& layers, platform::WindowThread* window)
             font.Release();
     };
     layers.fullWidthGlyphCount = [] { return gfx::FontFullWidthGlyphCount(); };
-    layers.fillFrameHooks = [](FrameHooks& hooks, const FrameTiming& timing, bool direct3D) {
+    layers.fillFrameHooks = [window](FrameHooks& hooks, const FrameTiming& timing, bool direct3D) {
         const unsigned rate = static_cast<unsigned>(timing.frameRate);
         if (!direct3D)
             hooks.waitFrameTime = [rate] {
                 while (!gfx::FrameGate(rate))
-                    platform::SleepMs(1);
+                    platform::SleepMs(std::max<std::uint32_t>(1, gfx::FrameGateDelayMs(rate)));
             };
         hooks.beginFrame = [direct3D] {
             gfx::StopwatchStart();
@@ -129,11 +132,16 @@ void UseGraphicsLayer(StartupLayers& layers, platform::WindowThread* window)
             if (IniValues[kIniTestMode] == 1)
                 gfx::DDPrintfBmpFont(&gfx::BackBuffer, 576, 460, 8, 16, &gfx::SurfaceTable[kDebugSurface], "FPS %2d", fps);
         };
-        hooks.present = [rate, direct3D]() -> bool {
+        hooks.present = [rate, direct3D, window]() -> bool {
+            const bool windowed = gfx::DDConfig.windowMode != 0;
+            const bool waitVblank =
+                direct3D ? gfx::DDConfig.vsync != 0 : rate <= 60 && (windowed || !State().presentByBlit);
+            // Frames that come at the display's own rate are shown on its refresh (no tearing);
+            // other rates keep their own pace.
+            if (window != nullptr)
+                window->Presenter().SetVsync(waitVblank && rate == platform::MonitorRefreshRate());
             if (direct3D)
                 return gfx::D3DPresent(rate, 0, nullptr) != 0;
-            const bool windowed = gfx::DDConfig.windowMode != 0;
-            const bool waitVblank = rate <= 60 && (windowed || !State().presentByBlit);
             gfx::DDPresent(waitVblank);
             return true;
         };

@@ -75,10 +75,11 @@ int RunMessageLoop(WindowThread& windowThread)
             if (message.message == WM_QUIT)
                 return static_cast<int>(message.wParam);
             windowThread.Dispatch(message);
-        } else if (AppActive.load() == 0) {
+        } else {
+            // Sleeps until an event, a message or a new frame arrives (each wakes the window),
+            // instead of looking a thousand times a second.
             queue.Wait();
         }
-        SleepMs(1);
     }
 }
 

@@ -255,10 +255,7 @@ HRESULT Device::Present()
 {
     if (lost_)
         return D3DERR_DEVICELOST;
-    converter_.Convert(back_, nullptr, frame_);
-    ++frame_.number;
-    if (sink_ != nullptr)
-        sink_->PresentFrame(frame_);
+    handOff_.Present(back_, nullptr);
     return D3D_OK;
 }
 

@@ -5,7 +5,7 @@
 // and presentation. Only what the drawing layer calls.
 #include "media/graphics/ResultCodes.h"
 #include "platform/display/BmpReader.h"
-#include "platform/display/FrameConverter.h"
+#include "platform/display/FrameHandOff.h"
 #include "platform/display/PixelSurface.h"
 
 #include <cstdint>
@@ -100,7 +100,7 @@ public:
     HRESULT DrawColourQuad(platform::PixelSurface& target, const platform::Rect& to, std::uint32_t argb);
 
     HRESULT Present();
-    void SetFrameSink(platform::FrameSink* sink) { sink_ = sink; }
+    void SetFrameSink(platform::FrameSink* sink) { handOff_.SetSink(sink); }
     [[nodiscard]] int LiveTextures() const { return *liveTextures_; }
     [[nodiscard]] int LiveDefaultPoolTextures() const { return *liveDefaultTextures_; }
 
@@ -126,9 +126,7 @@ private:
     std::shared_ptr<int> liveDefaultTextures_ = std::make_shared<int>(0);
     bool lost_ = false;
     int attemptsBeforeResettable_ = 0;
-    platform::FrameSink* sink_ = nullptr;
-    platform::FrameConverter converter_;
-    platform::XrgbFrame frame_;
+    platform::FrameHandOff handOff_;
 };
 
 } // namespace gfx::d3d

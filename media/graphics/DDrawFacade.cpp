@@ -218,16 +218,15 @@ void Display::PixelMasks(std::uint32_t& red, std::uint32_t& green, std::uint32_t
     }
 }
 
+unsigned Display::MonitorFrequency() const { return platform::MonitorRefreshRate(); }
+
 void Display::WaitForVerticalBlank() { platform::WaitForNextRefresh(MonitorFrequency()); }
 
 HRESULT Display::Present(const Surface& back)
 {
     if (back.IsLost())
         return DDERR_SURFACELOST;
-    converter_.Convert(back.Pixels(), attachedPalette_ ? &attachedPalette_->Entries() : nullptr, frame_);
-    ++frame_.number;
-    if (sink_ != nullptr)
-        sink_->PresentFrame(frame_);
+    handOff_.Present(back.Pixels(), attachedPalette_ ? &attachedPalette_->Entries() : nullptr);
     return DD_OK;
 }
 

@@ -3,7 +3,7 @@
 // surfaces in one pixel format, a 256-entry palette for 8-bit modes, source colour keys compared
 // at blit time, and presentation by flip or blit. Only what the drawing layer calls.
 #include "media/graphics/ResultCodes.h"
-#include "platform/display/FrameConverter.h"
+#include "platform/display/FrameHandOff.h"
 #include "platform/display/PixelSurface.h"
 
 #include <cstdint>
@@ -94,14 +94,15 @@ public:
     [[nodiscard]] int Bpp() const { return platform::BitsPerPixel(format_); }
     // The primary's colour masks (red, green, blue).
     void PixelMasks(std::uint32_t& red, std::uint32_t& green, std::uint32_t& blue) const;
-    [[nodiscard]] unsigned MonitorFrequency() const { return 60; }
+    // The refresh rate of the display the window is on (60 when it cannot be known).
+    [[nodiscard]] unsigned MonitorFrequency() const;
 
-    // Waits for the next tick of the 60 Hz grid the display refreshes on.
+    // Waits for the next refresh tick of that display.
     void WaitForVerticalBlank();
     // Shows back (the back buffer keeps its content).
     HRESULT Present(const Surface& back);
     // Receives presented frames; none by default.
-    void SetFrameSink(platform::FrameSink* sink) { sink_ = sink; }
+    void SetFrameSink(platform::FrameSink* sink) { handOff_.SetSink(sink); }
 
     // Objects created by this display and not yet released (surfaces, palettes, clipper).
     [[nodiscard]] int LiveObjects() const { return *liveObjects_; }
@@ -117,9 +118,7 @@ private:
     bool clipper_ = false;
     std::shared_ptr<int> liveObjects_ = std::make_shared<int>(0);
     Palette* attachedPalette_ = nullptr;
-    platform::FrameSink* sink_ = nullptr;
-    platform::FrameConverter converter_;
-    platform::XrgbFrame frame_;
+    platform::FrameHandOff handOff_;
 };
 
 } // namespace gfx::ddraw

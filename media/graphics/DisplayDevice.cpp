@@ -14,6 +14,7 @@
 #include "platform/display/RefreshGrid.h"
 #include "platform/window/CursorCount.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace gfx {
@@ -376,10 +377,10 @@ int D3DPresent(unsigned fps, int showFps, SD* sheet)
         DDCopyVirBackBuffer(&BackBuffer, &VirBackBuffer);
     if (!lpDTCon->intervalDefault) {
         while (!DDWaitFrame(fps, showFps, sheet))
-            platform::SleepMs(1);
+            platform::SleepMs(std::max<std::uint32_t>(1, DDWaitFrameDelayMs(fps)));
     } else {
         // The presentation interval: the next refresh of the display.
-        platform::WaitForNextRefresh(60);
+        platform::WaitForNextRefresh(platform::MonitorRefreshRate());
     }
     DDEndScene();
     if (lpDevice->Present() != D3DERR_DEVICELOST)

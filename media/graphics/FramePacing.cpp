@@ -4,6 +4,8 @@
 #include "media/graphics/DrawingLayer.h"
 #include "platform/Clock.h"
 
+#include <cmath>
+
 namespace gfx {
 
 namespace {
@@ -93,6 +95,23 @@ bool FrameGate(unsigned fps)
         return false;
     state.gateNext = now + 1000 / fps;
     return true;
+}
+
+std::uint32_t FrameGateDelayMs(unsigned fps)
+{
+    if (fps == 0 || !state.gateStarted)
+        return 0;
+    const auto left = static_cast<std::int32_t>(state.gateNext - platform::NowMs());
+    return left > 0 ? static_cast<std::uint32_t>(left) : 0;
+}
+
+std::uint32_t DDWaitFrameDelayMs(unsigned fps)
+{
+    if (fps == 0 || !state.pacerStarted)
+        return 0;
+    const double due = state.pacerSecond + state.pacerK * (1000.0 / fps);
+    const double left = due - platform::NowMs();
+    return left > 0 ? static_cast<std::uint32_t>(std::ceil(left)) : 0;
 }
 
 bool DDWaitFrame(unsigned fps, int showFps, SD* sheet)

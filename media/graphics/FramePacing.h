@@ -16,6 +16,11 @@ bool FrameGate(unsigned fps);
 // The Direct3D pacer: frame k of each second is due at the second's start + k * 1000 / fps.
 bool DDWaitFrame(unsigned fps, int showFps, SD* sheet);
 
+// Milliseconds until the gate or the pacer would open (0: now, or not started yet), so a waiting
+// caller sleeps once to the deadline instead of waking every millisecond.
+[[nodiscard]] std::uint32_t FrameGateDelayMs(unsigned fps);
+[[nodiscard]] std::uint32_t DDWaitFrameDelayMs(unsigned fps);
+
 // Forgets all timer state (each timer starts again at its next call), for tests.
 void ResetFramePacingForTesting();
 

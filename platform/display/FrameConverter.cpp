@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Bit replication: 5 -> 8 and 6 -> 8 bits.
@@ -33,6 +37,69 @@ void LookupRow(std::uint32_t* __restrict d, const Index* __restrict s, int w, co
     for (; x < w; ++x)
         d[x] = table[s[x]];
 }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define PLAYER_WIDE_LOOKUP 1
+
+// 64 pixels at a time with AVX-512 VBMI byte permutes: the palette is held as three planes of 256
+// bytes (blue, green, red) in registers, so a lookup costs a few register operations instead of a
+// load per pixel, and the loop runs at the speed of its stores.
+// A shuffle of 128-bit lanes; the zero-masked form keeps GCC's headers from reading an undefined
+// register.
+#define Lanes(a, b, imm) _mm512_maskz_shuffle_i64x2(0xFF, a, b, imm)
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void LookupRowWide(std::uint32_t* __restrict d,
+                                                                           const std::uint8_t* __restrict s, int w,
+                                                                           const std::uint8_t* planes,
+                                                                           const std::uint32_t* table)
+{
+    __m512i plane[3][4];
+    for (int c = 0; c < 3; ++c)
+        for (int q = 0; q < 4; ++q)
+            plane[c][q] = _mm512_loadu_si512(planes + c * 256 + q * 64);
+    const __m512i opaque = _mm512_set1_epi8(static_cast<char>(0xFF));
+    int x = 0;
+    for (; x + 64 <= w; x += 64) {
+        const __m512i index = _mm512_loadu_si512(s + x);
+        const __mmask64 upper = _mm512_movepi8_mask(index); // bit 7: entries 128 to 255
+        __m512i channel[3];
+        for (int c = 0; c < 3; ++c) {
+            const __m512i low = _mm512_permutex2var_epi8(plane[c][0], index, plane[c][1]);
+            const __m512i high = _mm512_permutex2var_epi8(plane[c][2], index, plane[c][3]);
+            channel[c] = _mm512_mask_blend_epi8(upper, low, high);
+        }
+        // Bytes B, G, R, FF interleaved into pixels; unpacks work within 128-bit lanes, so lane L
+        // of p0..p3 holds pixels 16L+0..3, 4..7, 8..11, 12..15.
+        const __m512i bgLow = _mm512_unpacklo_epi8(channel[0], channel[1]);
+        const __m512i bgHigh = _mm512_unpackhi_epi8(channel[0], channel[1]);
+        const __m512i raLow = _mm512_unpacklo_epi8(channel[2], opaque);
+        const __m512i raHigh = _mm512_unpackhi_epi8(channel[2], opaque);
+        const __m512i p0 = _mm512_unpacklo_epi16(bgLow, raLow);
+        const __m512i p1 = _mm512_unpackhi_epi16(bgLow, raLow);
+        const __m512i p2 = _mm512_unpacklo_epi16(bgHigh, raHigh);
+        const __m512i p3 = _mm512_unpackhi_epi16(bgHigh, raHigh);
+        const __m512i t0 = Lanes(p0, p1, 0x44);
+        const __m512i t1 = Lanes(p2, p3, 0x44);
+        const __m512i t2 = Lanes(p0, p1, 0xEE);
+        const __m512i t3 = Lanes(p2, p3, 0xEE);
+        _mm512_storeu_si512(d + x, Lanes(t0, t1, 0x88));
+        _mm512_storeu_si512(d + x + 16, Lanes(t0, t1, 0xDD));
+        _mm512_storeu_si512(d + x + 32, Lanes(t2, t3, 0x88));
+        _mm512_storeu_si512(d + x + 48, Lanes(t2, t3, 0xDD));
+    }
+    for (; x < w; ++x)
+        d[x] = table[s[x]];
+}
+
+#undef Lanes
+
+bool WideLookupAvailable()
+{
+    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                  __builtin_cpu_supports("avx512vbmi");
+    return available;
+}
+#endif
 
 // Every 16-bit value's colour, built once: one lookup per pixel beats the widening arithmetic.
 template <bool kGreen6>
@@ -68,8 +135,12 @@ void FrameConverter::UpdateTable(const Palette256& palette)
 {
     if (tablePalette_ == &palette && tableRevision_ == palette.Revision())
         return;
-    for (int i = 0; i < 256; ++i)
-        table_[static_cast<std::size_t>(i)] = EntryToArgb(palette[i]);
+    for (int i = 0; i < 256; ++i) {
+        const std::uint32_t argb = EntryToArgb(palette[i]);
+        table_[static_cast<std::size_t>(i)] = argb;
+        for (int c = 0; c < 3; ++c)
+            planes_[static_cast<std::size_t>(c * 256 + i)] = static_cast<std::uint8_t>(argb >> (8 * c));
+    }
     tablePalette_ = &palette;
     tableRevision_ = palette.Revision();
     ++tableBuilds_;
@@ -90,6 +161,9 @@ void FrameConverter::Convert(const PixelSurface& back, const Palette256* palette
     const bool indexed = back.Format() == PixelFormat::I8;
     if (indexed && palette != nullptr)
         UpdateTable(*palette);
+#ifdef PLAYER_WIDE_LOOKUP
+    const bool wide = WideLookupAvailable() && !forceNarrow_;
+#endif
     for (int y = 0; y < kFrameHeight; ++y) {
         std::uint32_t* __restrict d = out + y * outPitch;
         if (y >= h || (indexed && palette == nullptr)) {
@@ -99,6 +173,12 @@ void FrameConverter::Convert(const PixelSurface& back, const Palette256* palette
         switch (back.Format()) {
         case PixelFormat::I8: {
             const std::uint8_t* s = back.Row<std::uint8_t>(y);
+#ifdef PLAYER_WIDE_LOOKUP
+            if (wide) {
+                LookupRowWide(d, s, w, planes_.data(), table_.data());
+                break;
+            }
+#endif
             LookupRow(d, s, w, table_.data());
             break;
         }

@@ -33,11 +33,16 @@ public:
 
     // How often the 8-bit table was built (tests check that it is not rebuilt every frame).
     [[nodiscard]] std::uint64_t TableBuilds() const { return tableBuilds_; }
+    // Keeps to the portable 8-bit loop even where the processor has a wider one (tests compare
+    // the two).
+    void UsePortableLoopForTesting(bool on) { forceNarrow_ = on; }
 
 private:
     void UpdateTable(const Palette256& palette);
 
     std::array<std::uint32_t, 256> table_{};
+    std::array<std::uint8_t, 3 * 256> planes_{}; // blue, green and red bytes of table_
+    bool forceNarrow_ = false;
     const Palette256* tablePalette_ = nullptr;
     std::uint64_t tableRevision_ = 0;
     std::uint64_t tableBuilds_ = 0;

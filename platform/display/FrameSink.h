@@ -14,8 +14,23 @@ class FrameSink {
 public:
     virtual ~FrameSink() = default;
     // Called on the presenting thread with a finished frame; the frame is not kept by the caller
-    // after the call returns.
+    // after the call returns. It may be the frame that FrameToFill lent, which the sink may then
+    // keep instead of copying it.
     virtual void PresentFrame(const XrgbFrame& frame) = 0;
+
+    // The frame the presenting thread converts its next picture into. The default one is kept by
+    // the sink between frames, so it still holds the last picture when the next is unchanged.
+    virtual XrgbFrame& FrameToFill() { return toFill_; }
+    // The next frame (this number) is the same picture as the last one handed over. By default it
+    // is handed over again from the lent frame.
+    virtual void PresentUnchanged(std::uint64_t number)
+    {
+        toFill_.number = number;
+        PresentFrame(toFill_);
+    }
+
+private:
+    XrgbFrame toFill_;
 };
 
 class FrameCapture final : public FrameSink {

@@ -2,9 +2,17 @@
 
 #include "platform/Clock.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace platform {
+
+namespace {
+
+constexpr unsigned kDefaultRefreshRate = 60;
+std::atomic<unsigned> monitorRate{kDefaultRefreshRate};
+
+} // namespace
 
 void WaitForNextRefresh(unsigned hz)
 {
@@ -16,5 +24,13 @@ void WaitForNextRefresh(unsigned hz)
     if (due > now)
         SleepMs(due - now);
 }
+
+void SetMonitorRefreshRate(int hz)
+{
+    // Displays report 0 when they do not know; absurd values are not trusted either.
+    monitorRate = hz > 0 && hz <= 1000 ? static_cast<unsigned>(hz) : kDefaultRefreshRate;
+}
+
+unsigned MonitorRefreshRate() { return monitorRate.load(); }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
 #include "platform/WinConstants.h"
+#include "platform/display/RefreshGrid.h"
 #include "platform/input/Joystick.h"
 #include "platform/input/KeyTable.h"
 #include "platform/input/SdlKeys.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <mutex>
 
 namespace platform {
@@ -180,11 +182,19 @@ void SdlWindow::Destroy()
     }
 }
 
+void SdlWindow::TellRefreshRate()
+{
+    SDL_DisplayMode mode{};
+    const int display = window_ != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+    SetMonitorRefreshRate(SDL_GetDesktopDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
+}
+
 void SdlWindow::Show(MessageQueue& queue)
 {
     if (window_ == nullptr)
         return;
     SDL_ShowWindow(window_);
+    TellRefreshRate();
     if (DummyDriver())
         queue.Post({WM_ACTIVATEAPP, 1, 0});
 }
@@ -342,6 +352,11 @@ void SdlWindow::Pump(MessageQueue& queue)
             HandleSdlKeyEvent(event.key);
         else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             ReleaseAllKeys(); // a key released while another window has focus must not stay held
+        else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+            TellRefreshRate(); // moved to another monitor: pace by its refresh
+        if (event.type == SDL_WINDOWEVENT && presenter_ != nullptr &&
+            (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            presenter_->RedrawNextPump(); // a still picture sends no new frame to repaint it
         TranslateEvent(event, [&](const WindowMessage& message) { queue.Post(message); });
     }
     if (presenter_ != nullptr && window_ != nullptr)
@@ -355,6 +370,14 @@ void SdlWindow::WaitForEvents(int timeoutMs)
         SDL_Delay(static_cast<Uint32>(std::max(1, slice)));
         return;
     }
+    if (DummyDriver()) {
+        // No outside event ever comes here, and SDL would poll every millisecond for one: only a
+        // wake can end the wait early.
+        std::unique_lock guard(wakeLock_);
+        wakeSignal_.wait_for(guard, std::chrono::milliseconds(slice), [this] { return woken_; });
+        woken_ = false;
+        return;
+    }
     // Without an event to fill, SDL leaves it in its queue for the next Pump.
     SDL_WaitEventTimeout(nullptr, slice);
 }
@@ -363,6 +386,11 @@ void SdlWindow::Wake()
 {
     if (!videoReady_)
         return;
+    {
+        std::lock_guard guard(wakeLock_);
+        woken_ = true;
+    }
+    wakeSignal_.notify_one();
     SDL_Event event{};
     event.type = wakeEvent_;
     SDL_PushEvent(&event);

@@ -6,6 +6,8 @@
 #include "platform/window/NativeWindow.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,8 @@ public:
     virtual void ShowPendingFrame() = 0;
     // Makes the renderer now rather than at the first frame (before the window goes full screen).
     virtual void PrepareRenderer() = 0;
+    // The window's content was lost (exposed, resized): the next pump shows the last frame again.
+    virtual void RedrawNextPump() = 0;
     virtual void Release() = 0;
 };
 
@@ -82,7 +86,14 @@ public:
     void Wake() override;
 
 private:
+    // Tells the refresh grid the rate of the display the window is on.
+    void TellRefreshRate();
+
     std::atomic<bool> videoReady_{false};
+    // Wakes under the dummy driver, which has no event wait of its own.
+    std::mutex wakeLock_;
+    std::condition_variable wakeSignal_;
+    bool woken_ = false;
     SDL_Window* window_ = nullptr;
     unsigned wakeEvent_ = 0;
     WindowFrames* presenter_ = nullptr;

@@ -54,13 +54,28 @@ void WindowPresenter::PresentFrame(const XrgbFrame& frame)
         capture_->PresentFrame(frame);
     {
         std::lock_guard guard(lock_);
-        pending_.width = frame.width;
-        pending_.height = frame.height;
-        pending_.number = frame.number;
-        pending_.pixels.assign(frame.pixels.begin(), frame.pixels.end());
+        if (&frame == &filling_) {
+            std::swap(pending_, filling_); // the frame the window skipped, if any, is filled next
+        } else {
+            pending_.width = frame.width;
+            pending_.height = frame.height;
+            pending_.number = frame.number;
+            pending_.pixels.assign(frame.pixels.begin(), frame.pixels.end());
+        }
         hasPending_ = true;
     }
     window_.Wake();
+}
+
+void WindowPresenter::PresentUnchanged(std::uint64_t number)
+{
+    if (!capture_)
+        return;
+    // The capture still counts and keeps frames; the picture is the newest one handed over.
+    std::lock_guard guard(lock_);
+    XrgbFrame& last = hasPending_ ? pending_ : showing_;
+    last.number = number;
+    capture_->PresentFrame(last);
 }
 
 bool WindowPresenter::EnsureRenderer()
@@ -87,16 +102,31 @@ bool WindowPresenter::EnsureRenderer()
 
 void WindowPresenter::ShowPendingFrame()
 {
-    std::unique_lock guard(lock_);
-    if (!hasPending_)
+    bool fresh = false;
+    {
+        std::lock_guard guard(lock_);
+        if (hasPending_) {
+            std::swap(showing_, pending_);
+            hasPending_ = false;
+            fresh = true;
+            ++shown_;
+        }
+    }
+    if ((!fresh && !redraw_) || !EnsureRenderer())
         return;
-    hasPending_ = false;
-    if (!EnsureRenderer())
-        return;
-    if (pending_.width == kFrameWidth && pending_.height == kFrameHeight)
-        SDL_UpdateTexture(texture_, nullptr, pending_.pixels.data(), kFrameWidth * 4);
-    ++shown_;
-    guard.unlock();
+    redraw_ = false;
+    // Only this thread swaps showing_ out, so it is read here without the lock.
+    if (fresh && showing_.width == kFrameWidth && showing_.height == kFrameHeight)
+        SDL_UpdateTexture(texture_, nullptr, showing_.pixels.data(), kFrameWidth * 4);
+    Render();
+}
+
+void WindowPresenter::Render()
+{
+    if (const bool want = wantVsync_.load(); want != vsync_) {
+        SDL_RenderSetVSync(renderer_, want ? 1 : 0); // refused by renderers without it: no harm
+        vsync_ = want;
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (window_.IsFullScreen()) {

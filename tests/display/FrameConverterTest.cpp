@@ -36,6 +36,36 @@ TEST(FrameConverter, EightBitFramesFollowThePaletteAndRebuildTheTableOnlyOnChang
     EXPECT_EQ(frame.At(10, 10), 0xFF00FF00u);
 }
 
+// The wide 8-bit loop (where the processor has one) gives exactly the portable loop's frame,
+// tails of rows that are not a multiple of its width included.
+TEST(FrameConverter, EveryEightBitLoopGivesTheSameFrame)
+{
+    Palette256 palette;
+    PaletteEntry entries[256];
+    std::uint32_t seed = 12345;
+    const auto next = [&] { return seed = seed * 1103515245u + 12345u, static_cast<std::uint8_t>(seed >> 16); };
+    for (PaletteEntry& e : entries)
+        e = {next(), next(), next(), 0};
+    palette.SetEntries(0, 256, entries);
+    for (const int width : {640, 600, 70, 63, 1}) {
+        SCOPED_TRACE(width);
+        PixelSurface back(width, 37, PixelFormat::I8);
+        for (int y = 0; y < back.Height(); ++y)
+            for (int x = 0; x < width; ++x)
+                back.Row<std::uint8_t>(y)[x] = next();
+        FrameConverter wide, portable;
+        portable.UsePortableLoopForTesting(true);
+        XrgbFrame a, b;
+        wide.Convert(back, &palette, a);
+        portable.Convert(back, &palette, b);
+        EXPECT_TRUE(a.pixels == b.pixels);
+        EXPECT_EQ(b.At(0, 0), EntryToArgb(palette[back.Row<std::uint8_t>(0)[0]]));
+        if (width < kFrameWidth) {
+            EXPECT_EQ(a.At(width, 0), 0xFF000000u) << "the frame is bordered in black";
+        }
+    }
+}
+
 TEST(FrameConverter, DirectColourFramesWidenEveryFormatTheSameWay)
 {
     struct Case {

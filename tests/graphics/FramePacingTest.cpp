@@ -42,6 +42,37 @@ TEST_F(FramePacing, FpsCounterShowsZeroThenSixtyThenFiftyNine)
     EXPECT_EQ(FpsCounter(0), shown.back());
 }
 
+// A waiter that sleeps once for the delay the gate or the pacer names opens them at the same
+// times as one that looks every millisecond.
+TEST_F(FramePacing, SleepingForTheNamedDelayOpensAtTheSameTimes)
+{
+    std::vector<std::uint32_t> gate;
+    EXPECT_EQ(FrameGateDelayMs(60), 0u) << "not started: no wait";
+    while (gate.size() < 4) {
+        if (FrameGate(60))
+            gate.push_back(clock.NowMs());
+        else
+            platform::SleepMs(FrameGateDelayMs(60));
+    }
+    EXPECT_EQ(gate, (std::vector<std::uint32_t>{5000, 5016, 5032, 5048}));
+    EXPECT_EQ(FrameGateDelayMs(0), 0u);
+
+    lpDTCon = std::make_unique<DTCon>(); // the pacer runs under Direct3D only
+    std::vector<std::uint32_t> pacer;
+    int sleeps = 0;
+    while (pacer.size() < 4) {
+        if (DDWaitFrame(60, 0, nullptr)) {
+            pacer.push_back(clock.NowMs() - gate.back());
+        } else {
+            ASSERT_GT(DDWaitFrameDelayMs(60), 0u);
+            platform::SleepMs(DDWaitFrameDelayMs(60));
+            ++sleeps;
+        }
+    }
+    EXPECT_EQ(pacer, (std::vector<std::uint32_t>{0, 17, 34, 50})) << "due at 16.7, 33.3, 50 ms";
+    EXPECT_EQ(sleeps, 3) << "one sleep per frame";
+}
+
 TEST_F(FramePacing, FrameGateOpensAtMostEverySixteenMillisecondsAndRestartsWhenLate)
 {
     std::vector<std::uint32_t> opened;

@@ -55,3 +55,26 @@ TEST(WindowPresenter, CaptureSettingKeepsEveryNthFrameAsBmp)
         ++files;
     EXPECT_EQ(files, 2u);
 }
+
+TEST(WindowPresenter, ALentFrameIsTakenOverWithoutACopyAndStillPicturesAreNotShownAgain)
+{
+    SdlWindow window;
+    std::string error;
+    ASSERT_TRUE(window.Create(100, 100, 640, 480, error)) << error;
+    WindowPresenter presenter(window);
+    MessageQueue queue;
+    queue.BindToCurrentThread();
+
+    XrgbFrame& lent = presenter.FrameToFill();
+    lent.pixels.assign(lent.pixels.size(), 0xFF00FF00u);
+    lent.number = 1;
+    const std::uint32_t* buffer = lent.pixels.data();
+    presenter.PresentFrame(lent);
+    EXPECT_NE(presenter.FrameToFill().pixels.data(), buffer) << "the next frame is filled elsewhere";
+    window.Pump(queue);
+    EXPECT_EQ(presenter.FramesShown(), 1u);
+
+    presenter.PresentUnchanged(2);
+    window.Pump(queue);
+    EXPECT_EQ(presenter.FramesShown(), 1u) << "nothing new to upload";
+}
