@@ -29,8 +29,8 @@ struct Display {
             return;
         }
         for (int i = 0; i < 256; ++i)
-            BasePalette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
-                                                        static_cast<std::uint8_t>(i * 3), 0};
+            BasePalette[static_cast<std::size_t>(i)] = {
+                static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 3), 0};
         WorkPalette = BasePalette;
         DDSetTransmit(248, 0, 248);
         DDCreateSurface({&work, 128, 96, 1, 1, 1, nullptr, 0});
