@@ -33,6 +33,17 @@ TEST_F(InitGameTest, AStartableGameStartsWithTheDefaultsAndMakesTheStandardFolde
     EXPECT_NE(Report().find("Mode : Window\nBpp : 32\nVRAM Total : 0.000MB\n"), std::string::npos) << Report();
 }
 
+TEST_F(InitGameTest, FramesGoThroughTheGraphicsLayerUntilShutDown)
+{
+    ASSERT_TRUE(Start());
+    gSceneManager.Run();
+    gSceneManager.Run();
+    EXPECT_EQ(graphics.presents, 2);
+    UnInitGame();
+    gSceneManager.Run();
+    EXPECT_EQ(graphics.presents, 2) << "after shut-down a frame reaches no released layer";
+}
+
 TEST_F(InitGameTest, EachMissingDatabaseFileEndsTheStartWithItsBox)
 {
     for (const char* path : kDatabaseFiles) {

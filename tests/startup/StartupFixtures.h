@@ -46,12 +46,18 @@ public:
     [[nodiscard]] int FullWidthGlyphCount() override { return 7; }
     [[nodiscard]] int DesktopColourDepth() override { return 32; }
     void WaitFrameTime() override {}
+    [[nodiscard]] bool Present() override
+    {
+        ++presents;
+        return true;
+    }
 
     std::vector<GraphicsSetup> starts;
     bool failDirect3D = false;
     bool failDirectDraw = false;
     int releases = 0;
     int fontReleases = 0;
+    int presents = 0;
 };
 
 // The stand-in sound layer counting effect releases; the effects' start can be made to fail.
