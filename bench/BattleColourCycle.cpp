@@ -23,7 +23,7 @@ struct Display {
     {
         const int useD3D = static_cast<int>(state.range(0));
         const int bpp = static_cast<int>(state.range(1));
-        ok = DDInit(useD3D, nullptr, 640, 480, bpp, 0, 0, 1, 60, 0, nullptr, nullptr, 0, 0);
+        ok = DDInit(useD3D, nullptr, 640, 480, bpp, 0, 0, 1, 60, 0, nullptr, nullptr, 0);
         if (!ok) {
             state.SkipWithError("display set-up failed");
             return;

@@ -47,7 +47,8 @@ protected:
 
     // One frame as every scene runs it: the manager's input step for the buttons of buttonMask, Init
     // on the first frame (a thrown text closes the program in order), then the current state's
-    // handler.
+    // handler. buttonMask names the buttons that act once per press in this scene (kButtonDecide,
+    // kButtonCancel, ...).
     void RunFrame(int buttonMask);
 
     // The manager that made this scene; a scene made outside one (in a test) belongs to

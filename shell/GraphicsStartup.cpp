@@ -52,7 +52,7 @@ bool DeviceGraphicsLayer::Init(const GraphicsSetup& setup)
     const bool ok = gfx::DDInit(setup.direct3D ? 1 : 0, &State(), setup.width, setup.height, setup.bitsPerPixel,
                                 setup.vsync ? 1 : 0, setup.windowed ? IniValues[kIniWindowMode] : 0,
                                 setup.backBufferMode, setup.refreshRate, setup.useRefreshRate ? 1 : 0,
-                                gfx::SurfaceTable.data(), gfx::SurfaceDescTable.data(), gfx::kSurfaceCount, 0);
+                                gfx::SurfaceTable.data(), gfx::SurfaceDescTable.data(), gfx::kSurfaceCount);
     if (!ok)
         return false;
     gfx::DDSetFrameSink(window_ != nullptr ? &window_->Presenter() : nullptr);

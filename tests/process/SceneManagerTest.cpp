@@ -1,6 +1,7 @@
 // The frame driver and the scene framework, run with small scenes of the tests' own.
 #include "game/Scene.h"
 #include "game/SceneManager.h"
+#include "media/input/InputState.h"
 #include "platform/CloseRequest.h"
 #include "tests/support/RecordingMessageBoxes.h"
 
@@ -29,7 +30,7 @@ public:
     }
     ~ProbeScene() override { Log("delete"); }
 
-    void Run() override { RunFrame(3); }
+    void Run() override { RunFrame(kButtonDecide | kButtonCancel); }
     void Init() override
     {
         Log("init");
