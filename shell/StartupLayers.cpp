@@ -1,5 +1,6 @@
 #include "shell/StartupLayers.h"
 
+#include "media/sound/SoundEffects.h"
 #include "platform/Clock.h"
 #include "platform/window/DesktopMode.h"
 
@@ -39,4 +40,10 @@ void StandInGraphicsLayer::WaitFrameTime()
     const std::uint32_t due = start_ + static_cast<std::uint32_t>(frame_ * 1000ull / static_cast<unsigned>(frameRate_));
     while (static_cast<std::int32_t>(due - platform::NowMs()) > 0)
         platform::SleepMs(1);
+}
+
+bool StandInSoundLayer::InitSoundEffects(int)
+{
+    ResetSystemSeTables();
+    return true;
 }

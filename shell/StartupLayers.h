@@ -111,9 +111,10 @@ private:
 };
 
 // A sound layer without a device: effects start, music is not available.
+// Silent: the system effects are there (empty), so a scene that plays one goes on as it would.
 class StandInSoundLayer : public SoundLayer {
 public:
-    bool InitSoundEffects(int) override { return true; }
+    bool InitSoundEffects(int) override;
     void ReleaseSoundEffects() override {}
     MusicControl* InitMusic() override { return nullptr; }
     void ReleaseMusic() override {}

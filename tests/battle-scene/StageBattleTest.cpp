@@ -26,8 +26,6 @@ TEST(StageBattle, TheDemoStageSendsAFightToTheBattleAndResumesWithItsResults)
 {
     golden::SceneRun run(golden::kDisplayModes[4]);
     ASSERT_TRUE(run.Start(kDeployAndStart));
-    if (SeGroups.empty())
-        ResetSystemSeTables(); // the run's sound is a stand-in without the system effects
     CurrentProgress = GameProgress();
     StartNewGame();
     ASSERT_EQ(LoadCurrentStage(demo::kStage1File), 1);
