@@ -198,6 +198,8 @@ bool DataRecord::LoadBlocks(DataFile& file, const RecordLayout& layout)
             ok = file.ReadInt32(ignored);
         } else if (block.elementSize == 8) {
             ok = file.ReadDoubles(reinterpret_cast<double*>(Address(this, block.offset)), block.count);
+        } else if (block.count == 1) {
+            ok = file.ReadInt32(*reinterpret_cast<int32_t*>(Address(this, block.offset))); // most blocks
         } else {
             ok = file.ReadInt32s(reinterpret_cast<int32_t*>(Address(this, block.offset)), block.count);
         }
