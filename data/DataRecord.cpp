@@ -248,7 +248,7 @@ void DataRecord::SaveStrings(DataFile& file, const RecordLayout& layout)
     file.WriteInt32(static_cast<int32_t>(layout.strings.size()));
     for (const std::ptrdiff_t offset : layout.strings) {
         std::string* text = reinterpret_cast<std::string*>(Address(this, offset));
-        // As through the original's 5120-byte buffer: cut at the first NUL, and the record keeps
+        // As through a 5120-byte buffer: cut at the first NUL, and the record keeps
         // the cut text. A longer text is cut at a character boundary rather than overflowing.
         const std::size_t nul = text->find('\0');
         if (nul != std::string::npos)

@@ -9,6 +9,7 @@
 #include "data/ItemSlot.h"
 #include "game/Scene.h"
 #include "game/Shop.h"
+#include "media/input/InputState.h"
 
 #include <cstdint>
 
@@ -56,14 +57,15 @@ public:
     IntermissionScene();
     ~IntermissionScene() override;
 
-    void Run() override { RunFrame(3); }
+    void Run() override { RunFrame(kButtonDecide | kButtonCancel); }
     void Init() override;
     void Start() override;
     void Exit() override;
 
     // The enabled entries in menu order.
     [[nodiscard]] int EntryCount() const { return entryCount_; }
-    [[nodiscard]] int EntryAt(int row) const { return entries_[row]; }
+    // The entry on a menu row; -1 for a row the menu does not have.
+    [[nodiscard]] int EntryAt(int row) const { return row >= 0 && row < entryCount_ ? entries_[row] : -1; }
     [[nodiscard]] const Shop& ShopWindow() const { return shop_; }
 
 private:

@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kVersion = "443";
 
-// Step 5: true to go on, false when this copy gives way (the running copy stays, or could not be
+// The single-instance check: true to go on, false when this copy gives way (the running copy stays, or could not be
 // ended).
 bool ClaimSingleInstance(InstanceLock& lock)
 {

@@ -5,6 +5,7 @@
 #include "game/SceneManager.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/sound/SoundEffects.h"
+#include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
 #include "tests/battle-scene/BattleSceneFixture.h"
 
@@ -178,6 +179,29 @@ TEST_F(BattleSceneTest, TheItemListOpensOnTheFirstMedicineRowAndRefusesWhatIsNot
     EXPECT_EQ(CurrentProgress.GetItemCount(kHerb), 1);
 }
 
+TEST_F(BattleSceneTest, AMissedMedicineStaysInTheStockAndShowsTheMissImage)
+{
+    ItemTable[kHerb].hit = 50;
+    draw = 99; // the roll of 100 misses 50 %
+    ally.stats[kStatHp].current = 20;
+    CurrentProgress.inventory[0] = ItemSlot(kHerb, 2);
+    StartBattle();
+    ASSERT_TRUE(RunUntilState(kBattleCommandMenu));
+    for (int i = 0; i < 3; ++i)
+        Step(0, kDown);
+    Step(kDecide); // もちもの, opened on the herb
+    Step();
+    Step(kDecide);
+    Step(kDecide);
+    ASSERT_EQ(battle->state, kBattleActionAnimation);
+    ASSERT_TRUE(RunUntilState(kBattleDamagePopups));
+    EXPECT_TRUE(battle->Popup(kFriendlyUnit).active);
+    EXPECT_EQ(battle->Popup(kFriendlyUnit).kind, kPopupMiss);
+    EXPECT_FALSE(battle->Popup(kEnemyUnit).active);
+    EXPECT_EQ(CurrentProgress.GetItemCount(kHerb), 2);
+    EXPECT_EQ(battle->Battle().units[kFriendlyUnit].stats[kStatHp].current, 20);
+}
+
 TEST_F(BattleSceneTest, AWeaponPlaysItsOwnSoundAndABareHandTheSystemAttackSound)
 {
     ally.equipment[0] = ItemSlot(kSword, 1);
@@ -235,10 +259,14 @@ class FriendlyDefeatTest : public BattleSceneTest, public ::testing::WithParamIn
 TEST_P(FriendlyDefeatTest, OnlyTheDeathPageAndTheUnitLeavesTheMapAndThePartyUnlessRecovered)
 {
     GameSystem.fallenRecover = GetParam();
-    SetUnits({5, 60, 10, 10, 10, 10, 10, 10, 10, 10, 10}, {40, 40, 0, 0, 90, 10, 10, 10, 10, 10, 10});
+    SetUnits({5, 60, 10, 10, 10, 10, 10, 10, 10, 10, 10}, {30, 40, 0, 0, 90, 10, 10, 10, 10, 10, 10});
+    LandTable[kPlainLand].statModifier[kStatHp] = 4; // recovery after the battle
     StartBattle(false); // the enemy's phase: it strikes first
     ASSERT_TRUE(RunUntilState(kBattleResults));
     EXPECT_EQ(battle->ResultPages(), (std::vector<std::string>{Sjis("セラはしんだ…")}));
+    // The enemy still standing recovers by the land; the fallen unit does not.
+    EXPECT_EQ(battle->Battle().units[kEnemyUnit].stats[kStatHp].current, 34);
+    EXPECT_EQ(battle->Battle().units[kFriendlyUnit].stats[kStatHp].current, 0);
     const int ex = ally.ex;
     EXPECT_TRUE(RunToTheEnd());
     EXPECT_EQ(ally.ex, ex);
@@ -256,6 +284,17 @@ TEST_P(FriendlyDefeatTest, OnlyTheDeathPageAndTheUnitLeavesTheMapAndThePartyUnle
 }
 
 INSTANTIATE_TEST_SUITE_P(FallenRecover, FriendlyDefeatTest, ::testing::Values(0, 1));
+
+TEST_F(BattleSceneTest, ABattleWithoutARequestAsksToCloseAndKeepsRunningSafely)
+{
+    host->request = BattleRequest{};
+    StartBattle();
+    EXPECT_TRUE(platform::CloseWasRequested());
+    for (int i = 0; i < 300; ++i)
+        Step(i % 2 == 0 ? kDecide : 0);
+    EXPECT_EQ(ally.defeated, 0);
+    EXPECT_TRUE(host->removed.empty());
+}
 
 TEST_F(BattleSceneTest, TheTestPlayRestoreKeyFillsTheRunningBattlesFriendlyUnit)
 {

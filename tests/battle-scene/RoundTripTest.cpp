@@ -2,7 +2,9 @@
 #include "data/GameProgress.h"
 #include "game/SceneManager.h"
 #include "media/input/InputState.h"
+#include "platform/WinConstants.h"
 #include "shell/MusicRule.h"
+#include "shell/TestPlayKeys.h"
 #include "tests/battle-scene/BattleSceneFixture.h"
 
 namespace battle_scene_test {
@@ -45,6 +47,26 @@ TEST_F(BattleSceneTest, TheStageSurvivesTheBattleAndGetsItsUnitsBackWithTheMusic
     EXPECT_GT(ally.stats[kStatHp].current, 0);
     // Back from a battle the stage's own music resumes.
     EXPECT_EQ(DecideSceneMusic(kSceneStage, kSceneBattle, false).kind, MusicCall::Kind::Resume);
+}
+
+TEST_F(BattleSceneTest, TheTestPlayKeyF6RestoresTheBattleRunningInTheSceneManager)
+{
+    gSceneManager.SetFactory([](SceneType type) -> std::unique_ptr<Scene> {
+        return type == kSceneBattle ? std::make_unique<BattleScene>() : nullptr;
+    });
+    gSceneManager.keep = 1;
+    gSceneManager.current = gSceneManager.next = kSceneBattle;
+    ally.stats[kStatHp].current = 3;
+    TestPlayKeys keys;
+    keys.restoreBattleUnit = RestoreRunningBattleUnit;
+    keys.Apply(platform::VK_F1 + 5); // before the battle has started: nothing to restore
+    gSceneManager.Run();
+    auto* running = dynamic_cast<BattleScene*>(gSceneManager.SceneOf(kSceneBattle));
+    ASSERT_NE(running, nullptr);
+    ASSERT_EQ(running->Battle().units[kFriendlyUnit].stats[kStatHp].current, 3);
+    EXPECT_TRUE(keys.Apply(platform::VK_F1 + 5));
+    EXPECT_EQ(running->Battle().units[kFriendlyUnit].stats[kStatHp].current, 60);
+    EXPECT_EQ(ally.stats[kStatHp].current, 3); // the party's record waits for the write-back
 }
 
 } // namespace

@@ -45,16 +45,7 @@ protected:
         SetEventPageRunner(&TheEventRunner());
         gfx::ResetFramePacingForTesting();
         gSceneManager.SetTiming(ComputeFrameTiming(600)); // short page frames
-        FrameHooks hooks;
-        hooks.pollInput = [this] {
-            if (!TheEventRunner().OnPageThread())
-                return;
-            const int step = ++pageSteps;
-            InputStates[0].buttonBits = decide ? 1 : 0;
-            if (onPageStep)
-                onPageStep(step);
-        };
-        gSceneManager.SetFrameHooks(hooks);
+        gSceneManager.SetFrameSteps(&pageSteps_);
         CurrentStage.SetDefaults();
         CurrentProgress = GameProgress();
         stage = std::make_unique<StageScene>();
@@ -62,6 +53,7 @@ protected:
     void TearDown() override
     {
         ProcessFixture::TearDown();
+        gSceneManager.SetFrameSteps(nullptr);
         SetEventPageRunner(nullptr);
         stage.reset();
         CurrentStage.SetDefaults();
@@ -124,6 +116,27 @@ protected:
     std::atomic<bool> decide{false};
     std::function<void(int step)> onPageStep; // set before the game thread starts
     std::atomic<Clock::time_point> closedAt{Clock::now()};
+
+private:
+    // Counts the page thread's input polls, holds the decide button as the test says, and lets
+    // the test act at a step.
+    class PageSteps final : public IdleFrameSteps {
+    public:
+        explicit PageSteps(EventPageThreadTest& test) : test_(test) {}
+        void PollInput() override
+        {
+            if (!TheEventRunner().OnPageThread())
+                return;
+            const int step = ++test_.pageSteps;
+            InputStates[0].buttonBits = test_.decide ? 1 : 0;
+            if (test_.onPageStep)
+                test_.onPageStep(step);
+        }
+
+    private:
+        EventPageThreadTest& test_;
+    };
+    PageSteps pageSteps_{*this};
 };
 
 // A close at page step n (0: while the game thread may just be starting the page).
