@@ -205,3 +205,51 @@ TEST_F(EventPageThreadTest, RequestsOfAPagesLastStepAreAllServed)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ParkLimit, AWorkerThatReachesNoSafePointInTimeIsNotParkedLater)
+{
+    std::atomic<bool> passedItsSafePoint{false};
+    platform::WorkerThread worker;
+    ASSERT_TRUE(worker.Start([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // busy past the limit
+        worker.ParkPoint();
+        passedItsSafePoint = true;
+    }));
+    EXPECT_FALSE(worker.RequestPark(std::chrono::milliseconds(20)));
+    // The request was withdrawn: the safe point reached afterwards does not hold the worker.
+    while (!worker.HasEnded())
+        Sleep1();
+    worker.Close();
+    EXPECT_TRUE(passedItsSafePoint.load());
+    EXPECT_FALSE(worker.IsParked());
+}
+
+} // namespace
+
+namespace {
+
+class StuckFrameTest : public ProcessFixture {};
+
+TEST_F(StuckFrameTest, ADebuggingKeyGivesUpOnAGameThreadStuckInAFrame)
+{
+    std::atomic<bool> inFrame{false};
+    std::atomic<bool> release{false};
+    UseFrame([&] {
+        inFrame = true;
+        while (!release.load()) // a frame with no safe point
+            Sleep1();
+    });
+    AttachWindow();
+    AppActive = 1;
+    ASSERT_EQ(GameThread.Start(GameThreadProc), 1);
+    while (!inFrame.load())
+        Sleep1();
+    EXPECT_FALSE(SuspendWorkers()) << "given up after the limit, not waited for";
+    release = true;
+    PostMessage(MainHwnd.load(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(RunUntilQuit(), 0);
+}
+
+} // namespace
