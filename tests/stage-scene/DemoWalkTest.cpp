@@ -1,7 +1,8 @@
-// The demo game's first stage played to its clear: a new game, the stage's start message, Sera
-// deployed, and turn by turn she walks the road, crosses the bridge and climbs to the tower, each
-// move chosen from her movement range; the raiders that reach her are beaten in battles the test
-// plays; the reinforcement of turn 3 appears with its message; the tower's page clears the stage.
+// The demo game's stages played to their clear: a new game, the stage's start message, Sera
+// deployed, and turn by turn she walks a route of waypoints, each move chosen from her movement
+// range; the enemies that reach her are beaten in battles the test plays. On the outskirts she
+// crosses the bridge to the tower while the reinforcement of turn 3 appears; in the fort she goes
+// through the gate and the hall into the star room. The goal page clears the stage.
 #include "data/Database.h"
 #include "data/Event.h"
 #include "data/EventCommands.h"
@@ -29,6 +30,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -50,13 +52,6 @@ protected:
         ASSERT_EQ(StartEvent.LoadFromFile(kStartEventPath, 1), 1);
         CurrentProgress = GameProgress();
         StartNewGame();
-        ASSERT_EQ(LoadCurrentStage(demo::kStage1File), 1);
-        for (WorldMapPoint& point : GameWorldMap.points)
-            for (WorldMapStage& entry : point.stages)
-                if (entry.stageFile == demo::kStage1File)
-                    CurrentProgress.currentStageLink = &entry;
-        ASSERT_NE(CurrentProgress.currentStageLink, nullptr);
-        CurrentProgress.clearFlagIndex = CurrentProgress.currentStageLink->clearFlag;
         MenuCursorStack.Clear();
         InputStates[0] = InputState{};
         gSceneManager.SetTiming(ComputeFrameTiming(60));
@@ -97,6 +92,69 @@ protected:
         platform::ResetCloseRequestForTesting();
     }
 
+    // The stage of the world-map entry that names the file, as the world map starts it.
+    void EnterStage(const char* file)
+    {
+        ASSERT_EQ(LoadCurrentStage(file), 1);
+        for (WorldMapPoint& point : GameWorldMap.points)
+            for (WorldMapStage& entry : point.stages)
+                if (entry.stageFile == file)
+                    CurrentProgress.currentStageLink = &entry;
+        ASSERT_NE(CurrentProgress.currentStageLink, nullptr);
+        CurrentProgress.clearFlagIndex = CurrentProgress.currentStageLink->clearFlag;
+        scene = std::make_unique<StageScene>();
+    }
+
+    // Through the start message and the deployment of Sera on the anchor to the first turn, then
+    // turn by turn along the route until a page clears the stage.
+    void WalkToClear(std::vector<MapPoint> path)
+    {
+        route_ = std::move(path);
+        for (int i = 0; i < 200 && scene->state != kStageDeployMenu; ++i)
+            Step();
+        ASSERT_EQ(scene->state, kStageDeployMenu);
+        EXPECT_EQ(runner.pagesRun, 1); // the start message
+        Step(0, kDecide); // はいち
+        Step(0, kDecide); // Sera
+        Step(0, kDecide); // on the anchor
+        Step(0, kCancel);
+        Step(0, kCancel);
+        for (int i = 0; i < 5; ++i)
+            Step(kDirDown);
+        Step(0, kDecide); // こうりゃくかいし
+        Step(kDirUp);
+        Step(0, kDecide);
+        ASSERT_EQ(scene->state, kStageMapCursor);
+        Unit& sera = PartyList[0];
+        ASSERT_EQ(scene->leader, &sera);
+        while (scene->state != kStageClear && frames < 20000 && scene->turn <= 12) {
+            if (scene->state == kStageStart && gSceneManager.current == kSceneBattle) {
+                PlayBattle();
+                Step();
+            } else if (scene->state == kStageMapCursor && scene->subState == 1 && scene->CanAct(&sera) != 0) {
+                PlaySerasTurn(sera);
+                if (HasFatalFailure())
+                    return;
+            } else {
+                Step();
+            }
+            ASSERT_EQ(sera.defeated, 0);
+        }
+        ASSERT_EQ(scene->state, kStageClear) << "Sera at (" << sera.x << ", " << sera.y << ") in turn " << scene->turn;
+    }
+
+    // The banner to its end, then decide: the reward, the clear flag, back to the world map.
+    void LeaveTheClear()
+    {
+        const int32_t money = CurrentProgress.money;
+        for (int i = 0; i < 300 && scene->subState != 2; ++i)
+            Step();
+        Step(0, kDecide);
+        EXPECT_EQ(CurrentProgress.money, money + CurrentStage.clearMoney);
+        EXPECT_EQ(CurrentProgress.flags[CurrentProgress.clearFlagIndex], 1);
+        EXPECT_EQ(gSceneManager.next, kSceneWorldMap);
+    }
+
     void Step(std::uint16_t dirs = 0, std::uint16_t buttons = 0)
     {
         InputStates[0].dirBits = dirs;
@@ -116,8 +174,8 @@ protected:
     // The cell of Sera's movement range nearest to the first waypoint she has not reached.
     MapPoint ChooseMove(const Unit& sera)
     {
-        const MapPoint route[] = {{1, 6}, {12, 6}, {13, 6}, {13, 2}, {14, 2}};
-        while (waypoint_ + 1 < static_cast<int>(std::size(route)) && sera.x == route[waypoint_].x &&
+        const std::vector<MapPoint>& route = route_;
+        while (waypoint_ + 1 < static_cast<int>(route.size()) && sera.x == route[waypoint_].x &&
                sera.y == route[waypoint_].y)
             ++waypoint_;
         const MapPoint goal = route[waypoint_];
@@ -134,7 +192,7 @@ protected:
                     best = {x, y};
                 }
             }
-        if (best.x == goal.x && best.y == goal.y && waypoint_ + 1 < static_cast<int>(std::size(route)))
+        if (best.x == goal.x && best.y == goal.y && waypoint_ + 1 < static_cast<int>(route.size()))
             ++waypoint_;
         return best;
     }
@@ -182,61 +240,40 @@ protected:
     int battles = 0;
 
 private:
+    std::vector<MapPoint> route_;
     int waypoint_ = 0;
 };
 
-TEST_F(DemoWalkTest, SeraReachesTheTowerAndTheStageIsCleared)
+TEST_F(DemoWalkTest, SeraCrossesTheBridgeToTheTowerAndTheOutskirtsAreCleared)
 {
-    scene = std::make_unique<StageScene>();
-    for (int i = 0; i < 200 && scene->state != kStageDeployMenu; ++i)
-        Step();
-    ASSERT_EQ(scene->state, kStageDeployMenu);
-    EXPECT_EQ(runner.pagesRun, 1); // the start message
-
-    Step(0, kDecide); // はいち
-    Step(0, kDecide); // Sera
-    Step(0, kDecide); // on the anchor
-    Step(0, kCancel);
-    Step(0, kCancel);
-    for (int i = 0; i < 5; ++i)
-        Step(kDirDown);
-    Step(0, kDecide); // こうりゃくかいし
-    Step(kDirUp);
-    Step(0, kDecide);
-    ASSERT_EQ(scene->state, kStageMapCursor);
-    Unit& sera = PartyList[0];
-    ASSERT_EQ(scene->leader, &sera);
-
-    while (scene->state != kStageClear && frames < 20000 && scene->turn <= 12) {
-        if (scene->state == kStageStart && gSceneManager.current == kSceneBattle) {
-            PlayBattle();
-            Step();
-        } else if (scene->state == kStageMapCursor && scene->subState == 1 && scene->CanAct(&sera) != 0) {
-            PlaySerasTurn(sera);
-            if (HasFatalFailure())
-                return;
-        } else {
-            Step();
-        }
-        ASSERT_EQ(sera.defeated, 0);
-    }
-    ASSERT_EQ(scene->state, kStageClear) << "Sera at (" << sera.x << ", " << sera.y << ") in turn " << scene->turn;
+    EnterStage(demo::kStage1File);
+    WalkToClear({{1, 6}, {12, 6}, {13, 6}, {13, 2}, {14, 2}});
+    if (HasFatalFailure())
+        return;
+    const Unit& sera = PartyList[0];
     EXPECT_TRUE(sera.x >= 14 && sera.y <= 2);
     EXPECT_GE(scene->turn, 3);
     EXPECT_EQ(scene->enemies[2]->onMap, 1); // the fire-raiser came in turn 3
     EXPECT_GE(battles, 1);
-    const int32_t money = CurrentProgress.money;
-    for (int i = 0; i < 300 && scene->subState != 2; ++i)
-        Step();
-    Step(0, kDecide);
-    EXPECT_EQ(CurrentProgress.money, money + CurrentStage.clearMoney);
-    EXPECT_EQ(CurrentProgress.flags[CurrentProgress.clearFlagIndex], 1);
-    EXPECT_EQ(gSceneManager.next, kSceneWorldMap);
+    LeaveTheClear();
     // Tobi joined at the tower.
     int members = 0;
     for (const FriendUnit& unit : PartyList)
         members += unit.classId != 0 ? 1 : 0;
     EXPECT_EQ(members, 2);
+}
+
+TEST_F(DemoWalkTest, SeraWalksThroughTheFortsGateAndHallToTheStarRoom)
+{
+    EnterStage(demo::kStage2File);
+    const int32_t storyVariable = CurrentProgress.variables[1];
+    WalkToClear({{10, 11}, {10, 9}, {9, 8}, {9, 4}, {9, 3}});
+    if (HasFatalFailure())
+        return;
+    const Unit& sera = PartyList[0];
+    EXPECT_TRUE(sera.x >= 9 && sera.x <= 10 && sera.y >= 2 && sera.y <= 3);
+    EXPECT_EQ(CurrentProgress.variables[1], storyVariable + 1);
+    LeaveTheClear();
 }
 
 } // namespace
