@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the normal and the sanitizer build, runs every test of both;
-# then the thread-sanitizer run of the thread tests and a short run of each fuzz target.
+# then the thread-sanitizer build with every test and a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh
@@ -24,12 +24,11 @@ cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --timeout 600
 
-if [ -d tests/threads ]; then
-  echo "== thread sanitizer build (tests labelled threads)"
-  configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DPLAYER_TSAN=ON -DPLAYER_BENCH=OFF
-  cmake --build build-tsan -j "$jobs" --target test_threads
-  TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -L threads --output-on-failure -j "$jobs" --timeout 600
-fi
+echo "== thread sanitizer build (every test)"
+configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DPLAYER_TSAN=ON -DPLAYER_BENCH=OFF
+cmake --build build-tsan -j "$jobs"
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \
+  ctest --test-dir build-tsan --output-on-failure -j "$jobs" --timeout 900
 
 if ls tests/fuzz/*.cpp >/dev/null 2>&1; then
   echo "== fuzz targets (short bounded runs)"

@@ -20,7 +20,7 @@ public:
 
 bool StartLayer(int useD3D, int bpp)
 {
-    if (!DDInit(useD3D, nullptr, 640, 480, bpp, 0, 0, 1, 60, 0, nullptr, nullptr, 0, 0))
+    if (!DDInit(useD3D, nullptr, 640, 480, bpp, 0, 0, 1, 60, 0, nullptr, nullptr, 0))
         return false;
     for (int i = 0; i < 256; ++i)
         BasePalette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),

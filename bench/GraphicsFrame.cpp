@@ -23,7 +23,7 @@ void StageFrame(benchmark::State& state)
     const int bpp = static_cast<int>(state.range(1));
     NullSink sink;
     DDSetFrameSink(&sink);
-    if (!DDInit(useD3D, nullptr, 640, 480, bpp, 0, 0, 1, 60, 0, nullptr, nullptr, 0, 0)) {
+    if (!DDInit(useD3D, nullptr, 640, 480, bpp, 0, 0, 1, 60, 0, nullptr, nullptr, 0)) {
         state.SkipWithError("display set-up failed");
         return;
     }

@@ -24,9 +24,9 @@ struct StageLimits {
     int32_t groups;
 };
 
-// Longest game path of a data file (the original's 260-byte buffers).
+// Longest game path of a data file (paths are kept to 260-byte buffers with their terminator).
 inline constexpr std::size_t kMaxDataPathBytes = 259;
-// Longest string text a record saves (the original's 5120-byte buffer).
+// Longest string text a record saves (5120 bytes with the terminator, as the files expect).
 inline constexpr std::size_t kMaxSavedStringBytes = 5119;
 // Largest data file read (database, stage, save and settings files). The largest a game of this
 // kind makes is a few megabytes (a full save is under one); a larger one is refused unread.

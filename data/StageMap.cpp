@@ -1,11 +1,26 @@
 #include "data/StageMap.h"
 
+#include "base/Report.h"
 #include "data/CellGrid.h"
-
 #include "data/Database.h"
+#include "data/GameProgress.h"
 #include "platform/Cp932.h"
 
 #include <algorithm>
+
+namespace {
+
+// A page testing a variable outside the progress variables is kept; its test never holds (the
+// stage reads it so). Said once, when the stage is read.
+void ReportPageVariables(const Vector<Event>& events)
+{
+    for (const Event& event : events)
+        for (const EventPage& page : event.pages)
+            if (page.variableIndex < 0 || page.variableIndex >= kVariableCount)
+                ReportPrintf(platform::Sjis("イベントページの変数番号 %d は範囲外です"), static_cast<int>(page.variableIndex));
+}
+
+} // namespace
 
 const char* const PositionKindNames[5] = {"未指定", "リーダー", "敵", "位置グループ", "座標"};
 
@@ -190,6 +205,7 @@ bool StageMap::Load(DataFile& file)
     if (Stores(version, 78) && !LoadFreshList(file, otherConditions))
         return false;
     Validate();
+    ReportPageVariables(events);
     return true;
 }
 

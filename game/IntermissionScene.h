@@ -9,6 +9,7 @@
 #include "data/ItemSlot.h"
 #include "game/Scene.h"
 #include "game/Shop.h"
+#include "media/input/InputState.h"
 
 #include <cstdint>
 
@@ -56,7 +57,7 @@ public:
     IntermissionScene();
     ~IntermissionScene() override;
 
-    void Run() override { RunFrame(3); }
+    void Run() override { RunFrame(kButtonDecide | kButtonCancel); }
     void Init() override;
     void Start() override;
     void Exit() override;

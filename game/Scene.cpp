@@ -4,19 +4,9 @@
 #include "base/TraceLog.h"
 #include "game/SceneManager.h"
 
-namespace {
-Scene::InputStep inputStep = nullptr;
-}
-
-void Scene::SetInputStep(InputStep step)
+SceneManager& Scene::Manager() const
 {
-    inputStep = step;
-}
-
-void Scene::RunInputStep(int buttonMask)
-{
-    if (inputStep != nullptr)
-        inputStep(buttonMask);
+    return manager_ != nullptr ? *manager_ : gSceneManager;
 }
 
 void Scene::BeginStateTable()
@@ -32,8 +22,7 @@ void Scene::EndStateTable()
 
 void Scene::RunFrame(int buttonMask)
 {
-    if (inputStep != nullptr)
-        inputStep(buttonMask);
+    Manager().SceneInput(buttonMask);
     if (state == -1) {
         try {
             Init();
@@ -48,7 +37,7 @@ void Scene::RunFrame(int buttonMask)
 
 void Scene::LeaveTo(SceneType next)
 {
-    gSceneManager.next = next;
+    Manager().next = next;
     state = ExitState();
     subState = 0;
 }
@@ -56,9 +45,10 @@ void Scene::LeaveTo(SceneType next)
 void Scene::CompleteExit(AfterExit after)
 {
     const bool keepAlive = after == AfterExit::kKeepAlive;
-    gSceneManager.keep = keepAlive ? 1 : 0;
-    gSceneManager.previous = type_;
-    gSceneManager.current = gSceneManager.next.load();
+    SceneManager& manager = Manager();
+    manager.keep = keepAlive ? 1 : 0;
+    manager.previous = type_;
+    manager.current = manager.next.load();
     state = keepAlive ? 0 : -1;
     subState = 0;
 }

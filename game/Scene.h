@@ -4,6 +4,8 @@
 // and hand-over); the entries between are its own handlers. State -1 means Init is still to run.
 #include <vector>
 
+class SceneManager;
+
 enum SceneType {
     kSceneTitle = 0,
     kSceneIntermission = 1,
@@ -31,13 +33,6 @@ public:
     int state = -1;
     int subState = 0;
 
-    // The input step of every frame (key repeat, then the one-shot trigger with the button mask),
-    // installed by the input layer; nothing until then.
-    using InputStep = void (*)(int buttonMask);
-    static void SetInputStep(InputStep step);
-    // That step, for a frame that runs no scene (an event page's).
-    static void RunInputStep(int buttonMask);
-
 protected:
     using StateHandler = void (Scene::*)();
 
@@ -50,9 +45,15 @@ protected:
     }
     void EndStateTable();
 
-    // One frame as every scene runs it: input, Init on the first frame (a thrown text closes the
-    // program in order), then the current state's handler.
+    // One frame as every scene runs it: the manager's input step for the buttons of buttonMask, Init
+    // on the first frame (a thrown text closes the program in order), then the current state's
+    // handler. buttonMask names the buttons that act once per press in this scene (kButtonDecide,
+    // kButtonCancel, ...).
     void RunFrame(int buttonMask);
+
+    // The manager that made this scene; a scene made outside one (in a test) belongs to
+    // gSceneManager.
+    [[nodiscard]] SceneManager& Manager() const;
 
     // Names the successor and enters the exit state.
     void LeaveTo(SceneType next);
@@ -65,6 +66,9 @@ protected:
     void CompleteExit(AfterExit after = AfterExit::kRelease);
 
 private:
+    friend class SceneManager; // sets manager_ when it makes the scene
+
     SceneType type_;
     std::vector<StateHandler> states_;
+    SceneManager* manager_ = nullptr;
 };

@@ -26,8 +26,7 @@ void SceneManager::SetTiming(const FrameTiming& timing)
 void SceneManager::Run()
 {
     WaitFrameTime();
-    if (hooks_.beginFrame)
-        hooks_.beginFrame();
+    Steps().BeginFrame();
     PollInput();
     try {
         SwitchTo(current);
@@ -37,8 +36,7 @@ void SceneManager::Run()
     const int type = current;
     if (Scene* scene = SceneOf(type))
         scene->Run();
-    if (hooks_.endFrame)
-        hooks_.endFrame();
+    Steps().EndFrame();
     Present();
 }
 
@@ -57,6 +55,8 @@ void SceneManager::SwitchTo(int type)
         return;
     try {
         slot = factory_(static_cast<SceneType>(type));
+        if (slot)
+            slot->manager_ = this;
     } catch (const std::bad_alloc&) {
         OutOfMemory();
     }
@@ -70,20 +70,23 @@ void SceneManager::DeleteScenes()
 
 void SceneManager::Present()
 {
-    if (hooks_.present && !hooks_.present())
+    if (!Steps().Present())
         platform::SendMessage(MainHwnd.load(), kRestoreDeviceMessage, 0, 0);
 }
 
 void SceneManager::PollInput()
 {
-    if (hooks_.pollInput)
-        hooks_.pollInput();
+    Steps().PollInput();
+}
+
+void SceneManager::SceneInput(int buttonMask)
+{
+    Steps().SceneInput(buttonMask);
 }
 
 void SceneManager::WaitFrameTime()
 {
-    if (hooks_.waitFrameTime)
-        hooks_.waitFrameTime();
+    Steps().WaitFrameTime();
 }
 
 Scene* SceneManager::SceneOf(int type) const

@@ -4,7 +4,8 @@
 // timing values that scale the game's 60-frame counts to the configured frame rate.
 //
 // The scenes come from a factory by type, so the shell runs (and is tested) with any scenes; the
-// graphics and input layers plug into the frame through FrameHooks.
+// graphics and input layers plug into the frame through FrameSteps.
+#include "game/FrameSteps.h"
 #include "game/FrameTiming.h"
 #include "game/Scene.h"
 
@@ -12,14 +13,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-
-struct FrameHooks {
-    std::function<void()> waitFrameTime; // DirectDraw pacing against the frame gate
-    std::function<void()> beginFrame;    // frame stopwatch and surface recovery
-    std::function<void()> pollInput;     // input device 0
-    std::function<void()> endFrame;      // frame-rate count and overlay
-    std::function<bool()> present;       // false: the device is lost
-};
 
 // Makes the scene of a type; nullptr when this build has no such scene. Allocation failure throws
 // std::bad_alloc.
@@ -41,10 +34,15 @@ public:
     // Polls input device 0 as the frame does (a scripted run's frame counter goes on), for the
     // event thread's frames.
     void PollInput();
+    // The scenes' input step (key repeat, then the trigger of buttonMask), also for a frame that
+    // runs no scene (an event page's).
+    void SceneInput(int buttonMask);
     void WaitFrameTime();
 
     void SetFactory(SceneFactory factory) { factory_ = std::move(factory); }
-    void SetFrameHooks(FrameHooks hooks) { hooks_ = std::move(hooks); }
+    // The frame's steps, which outlive their use here; nullptr puts the idle steps back. Set while
+    // no frame runs (before the game thread starts, after it has ended).
+    void SetFrameSteps(FrameSteps* steps) { steps_ = steps; }
     // FrameScale, FrameStep and FadeSpeed of the frame rate start-up settled on.
     void SetTiming(const FrameTiming& timing);
 
@@ -64,7 +62,10 @@ public:
 private:
     std::array<std::unique_ptr<Scene>, kSceneTypeCount> slots_;
     SceneFactory factory_;
-    FrameHooks hooks_;
+    IdleFrameSteps idleSteps_;
+    FrameSteps* steps_ = nullptr;
+
+    [[nodiscard]] FrameSteps& Steps() { return steps_ != nullptr ? *steps_ : idleSteps_; }
 };
 
 extern SceneManager gSceneManager;

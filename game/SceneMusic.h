@@ -1,5 +1,5 @@
 #pragma once
-// Step 1 of every scene's Init: the scene's music file for its track, then WM_USER+2 to the main
+// The first thing every scene's Init does: the scene's music file for its track, then WM_USER+2 to the main
 // window, which starts it by the music rule.
 // (Kept apart from the scenes: the music manager's track names and the game progress's music slot
 // names cannot meet in one source file.)

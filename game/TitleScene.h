@@ -2,13 +2,14 @@
 // The title: a picture with three choices, new game, continue (the list of the 99 save slots)
 // and end. Both ways into the game lead to the intermission. It runs once per program run.
 #include "game/Scene.h"
+#include "media/input/InputState.h"
 
 class TitleScene final : public Scene {
 public:
     TitleScene();
     ~TitleScene() override;
 
-    void Run() override { RunFrame(3); }
+    void Run() override { RunFrame(kButtonDecide | kButtonCancel); }
     void Init() override;
     void Start() override;
     void Exit() override;

@@ -7,6 +7,7 @@
 // The map (background, chips, icons) is rendered into surface 22 only when the view origin
 // changes; every frame copies that image and draws the cursor over it.
 #include "game/Scene.h"
+#include "media/input/InputState.h"
 #include "media/input/MenuCursor.h"
 
 class InputState;
@@ -21,7 +22,7 @@ public:
     WorldMapScene();
     ~WorldMapScene() override;
 
-    void Run() override { RunFrame(3); }
+    void Run() override { RunFrame(kButtonDecide | kButtonCancel); }
     void Init() override;
     void Start() override;
     void Exit() override;

@@ -95,7 +95,7 @@ PageStep EventRunner::BeginStep()
             return PageStep::kEnd;
     }
     gSceneManager.PollInput();
-    Scene::RunInputStep(kPageButtonMask);
+    gSceneManager.SceneInput(kPageButtonMask);
     return PageStep::kRun;
 }
 

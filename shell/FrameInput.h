@@ -1,5 +1,5 @@
 #pragma once
-// Step 4 of every frame: input device 0 is polled, by the key configuration when its custom-key
+// Once every frame, before the scene runs: input device 0 is polled, by the key configuration when its custom-key
 // switch is set, else from the fixed keys and joystick 0. A scripted run (PLAYER_INPUT_SCRIPT) plays
 // its keys into the key table first; a scripted press of a key the window procedure acts on (Esc,
 // F1 to F8) also reaches the window as WM_KEYDOWN, as a real key press does.

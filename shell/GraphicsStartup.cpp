@@ -14,9 +14,9 @@
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/display/RefreshGrid.h"
+#include "platform/window/DesktopMode.h"
 #include "platform/window/WindowThread.h"
 #include "shell/MainWindow.h"
-
 
 #include <algorithm>
 
@@ -39,111 +39,158 @@ GraphicsState& State()
 
 } // namespace
 
-void UseGraphicsLayer(StartupLayers& layers, platform::WindowThread* window)
+DeviceGraphicsLayer::DeviceGraphicsLayer(platform::WindowThread* window) : window_(window)
 {
     // WM_USER+100: the lost Direct3D device is reset on the window thread, then surface 14 is
     // recoloured again.
     TheMainWindow.SetDeviceRestore([] { return gfx::DDRestoreSurface() == 1; },
                                    [] { gfx::RecolourImage(&gfx::SurfaceTable[kSecondMapCharacterSurface]); });
-    layers.initGraphics = [window](const GraphicsSetup& setup) {
-        const bool ok = gfx::DDInit(setup.direct3D ? 1 : 0, &State(), setup.width, setup.height, setup.bitsPerPixel,
-                                    setup.vsync ? 1 : 0, setup.windowed ? IniValues[kIniWindowMode] : 0,
-                                    setup.backBufferMode, setup.refreshRate, setup.useRefreshRate ? 1 : 0,
-                                    gfx::SurfaceTable.data(), gfx::SurfaceDescTable.data(), gfx::kSurfaceCount, 0);
-        if (!ok)
-            return false;
-        gfx::DDSetFrameSink(window != nullptr ? &window->Presenter() : nullptr);
-        // Boxes over the full-screen picture switch it for the box and show the cursor meanwhile.
-        if (!setup.windowed)
-            SetFullScreenMessageBox([](const char* text, const char* caption, unsigned type) {
-                return gfx::DDMesBox(text, caption, type);
-            });
-        if (window != nullptr)
-            gfx::DDSetShowWindow([window](int command) { window->PostShowWindow(command); });
-        if (setup.direct3D && gfx::lpDTCon) {
-            gfx::lpDTCon->strError = platform::Sjis(
-                "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\nSystem.iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。");
-            gfx::SurfaceTable[kMirroredCharacterSurface].lpMirrorOrg = &gfx::SurfaceTable[kCharacterSurface];
-        }
-        return true;
-    };
-    layers.releaseGraphics = [] {
-        SetFullScreenMessageBox(nullptr);
-        gfx::DDSetFrameSink(nullptr);
-        gfx::DDSetShowWindow(nullptr);
-        gfx::DDUnInit();
-    };
-    layers.displayReport = [](const GraphicsSetup&) { return gfx::DDDisplayReportData(); };
-    layers.loadPalette = [](bool windowed) {
-        if (!gfx::lpDTCon && !gfx::lpDDPalette)
-            return true; // DirectDraw without a palette object: nothing to load
-        const char* file = gfx::SurfaceDescTable[0].file;
-        // A palette sheet that is missing, unreadable or too small for its colour chart ends the
-        // start: said in the report and the box, never silently.
-        if (!gfx::DDLoadPaletteFromFile(gfx::BasePalette, file, windowed ? 1 : 0)) {
-            DebugLog(platform::Sjis("DDLoadPaletteFromFile失敗"));
-            ReportPrintf("%s : no palette could be taken from this sheet", file);
-            ErrorBoxF(platform::Sjis("%s の読み込みに失敗！"), file);
-            return false;
-        }
-        gfx::WorkPalette = gfx::BasePalette;
-        if (!gfx::DDSetTransmit(file)) {
-            DebugLog(platform::Sjis("DDSetTransmit失敗"));
-            ReportPrintf("%s : no transparent colour could be taken from this sheet", file);
-            ErrorBoxF(platform::Sjis("%s の読み込みに失敗！"), file);
-            return false;
-        }
-        return true;
-    };
-    layers.monitorRefreshRate = [] { return gfx::lpDD ? static_cast<int>(gfx::lpDD->MonitorFrequency()) : 0; };
-    layers.setPresentByBlit = [](bool byBlit) { State().presentByBlit = byBlit; };
-    layers.loadStartSurfaces = [] {
-        const int rows[] = {kDebugSurface, kSecondMapCharacterSurface};
-        if (!gfx::DDLoadSurfaces(gfx::SurfaceTable.data(), rows, 2))
-            return false;
-        gfx::RecolourImage(&gfx::SurfaceTable[kSecondMapCharacterSurface]);
-        return true;
-    };
-    layers.createFonts = [](bool direct3D) {
-        // The two small fonts keep glyph caches under DirectDraw.
-        gfx::FontDefTable[0].fastMode = direct3D ? 0 : 1;
-        gfx::FontDefTable[1].fastMode = direct3D ? 0 : 1;
-        return gfx::FontCreateAll(gfx::Fonts.data(), gfx::FontDefTable.data(), gfx::kFontCount) == 1;
-    };
-    layers.releaseFonts = [] {
-        for (gfx::Font& font : gfx::Fonts)
-            font.Release();
-    };
-    layers.fullWidthGlyphCount = [] { return gfx::FontFullWidthGlyphCount(); };
-    layers.fillFrameHooks = [window](FrameHooks& hooks, const FrameTiming& timing, bool direct3D) {
-        const unsigned rate = static_cast<unsigned>(timing.frameRate);
-        if (!direct3D)
-            hooks.waitFrameTime = [rate] {
-                while (!gfx::FrameGate(rate))
-                    platform::SleepMs(std::max<std::uint32_t>(1, gfx::FrameGateDelayMs(rate)));
-            };
-        hooks.beginFrame = [direct3D] {
-            gfx::StopwatchStart();
-            if (!direct3D)
-                gfx::DDRestore();
-        };
-        hooks.endFrame = [] {
-            const int fps = gfx::FpsCounter(1);
-            if (IniValues[kIniTestMode] == 1)
-                gfx::DDPrintfBmpFont(&gfx::BackBuffer, 576, 460, 8, 16, &gfx::SurfaceTable[kDebugSurface], "FPS %2d", fps);
-        };
-        hooks.present = [rate, direct3D, window]() -> bool {
-            const bool windowed = gfx::DDConfig.windowMode != 0;
-            const bool waitVblank =
-                direct3D ? gfx::DDConfig.vsync != 0 : rate <= 60 && (windowed || !State().presentByBlit);
-            // Frames that come at the display's own rate are shown on its refresh (no tearing);
-            // other rates keep their own pace.
-            if (window != nullptr)
-                window->Presenter().SetVsync(waitVblank && rate == platform::MonitorRefreshRate());
-            if (direct3D)
-                return gfx::D3DPresent(rate, 0, nullptr) != 0;
-            gfx::DDPresent(waitVblank);
-            return true;
-        };
-    };
+}
+
+bool DeviceGraphicsLayer::Init(const GraphicsSetup& setup)
+{
+    const bool ok = gfx::DDInit(setup.direct3D ? 1 : 0, &State(), setup.width, setup.height, setup.bitsPerPixel,
+                                setup.vsync ? 1 : 0, setup.windowed ? IniValues[kIniWindowMode] : 0,
+                                setup.backBufferMode, setup.refreshRate, setup.useRefreshRate ? 1 : 0,
+                                gfx::SurfaceTable.data(), gfx::SurfaceDescTable.data(), gfx::kSurfaceCount);
+    if (!ok)
+        return false;
+    gfx::DDSetFrameSink(window_ != nullptr ? &window_->Presenter() : nullptr);
+    // Boxes over the full-screen picture switch it for the box and show the cursor meanwhile.
+    if (!setup.windowed)
+        SetFullScreenMessageBox([](const char* text, const char* caption, unsigned type) {
+            return gfx::DDMesBox(text, caption, type);
+        });
+    if (window_ != nullptr) {
+        platform::WindowThread* window = window_;
+        gfx::DDSetShowWindow([window](int command) { window->PostShowWindow(command); });
+    }
+    if (setup.direct3D && gfx::lpDTCon) {
+        gfx::lpDTCon->strError = platform::Sjis(
+            "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\nSystem.iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。");
+        gfx::SurfaceTable[kMirroredCharacterSurface].lpMirrorOrg = &gfx::SurfaceTable[kCharacterSurface];
+    }
+    return true;
+}
+
+void DeviceGraphicsLayer::Release()
+{
+    SetFullScreenMessageBox(nullptr);
+    gfx::DDSetFrameSink(nullptr);
+    gfx::DDSetShowWindow(nullptr);
+    gfx::DDUnInit();
+}
+
+DisplayReportData DeviceGraphicsLayer::DisplayReport(const GraphicsSetup&)
+{
+    return gfx::DDDisplayReportData();
+}
+
+bool DeviceGraphicsLayer::LoadPalette(bool windowed)
+{
+    if (!gfx::lpDTCon && !gfx::lpDDPalette)
+        return true; // DirectDraw without a palette object: nothing to load
+    const char* file = gfx::SurfaceDescTable[0].file;
+    // A palette sheet that is missing, unreadable or too small for its colour chart ends the
+    // start: said in the report and the box, never silently.
+    if (!gfx::DDLoadPaletteFromFile(gfx::BasePalette, file, windowed ? 1 : 0)) {
+        DebugLog(platform::Sjis("DDLoadPaletteFromFile失敗"));
+        ReportPrintf("%s : no palette could be taken from this sheet", file);
+        ErrorBoxF(platform::Sjis("%s の読み込みに失敗！"), file);
+        return false;
+    }
+    gfx::WorkPalette = gfx::BasePalette;
+    if (!gfx::DDSetTransmit(file)) {
+        DebugLog(platform::Sjis("DDSetTransmit失敗"));
+        ReportPrintf("%s : no transparent colour could be taken from this sheet", file);
+        ErrorBoxF(platform::Sjis("%s の読み込みに失敗！"), file);
+        return false;
+    }
+    return true;
+}
+
+int DeviceGraphicsLayer::MonitorRefreshRate()
+{
+    return gfx::lpDD ? static_cast<int>(gfx::lpDD->MonitorFrequency()) : 0;
+}
+
+void DeviceGraphicsLayer::SetPresentByBlit(bool presentByBlit)
+{
+    State().presentByBlit = presentByBlit;
+}
+
+bool DeviceGraphicsLayer::LoadStartSurfaces()
+{
+    const int rows[] = {kDebugSurface, kSecondMapCharacterSurface};
+    if (!gfx::DDLoadSurfaces(gfx::SurfaceTable.data(), rows, 2))
+        return false;
+    gfx::RecolourImage(&gfx::SurfaceTable[kSecondMapCharacterSurface]);
+    return true;
+}
+
+bool DeviceGraphicsLayer::CreateFonts(bool direct3D)
+{
+    // The two small fonts keep glyph caches under DirectDraw.
+    gfx::FontDefTable[0].fastMode = direct3D ? 0 : 1;
+    gfx::FontDefTable[1].fastMode = direct3D ? 0 : 1;
+    return gfx::FontCreateAll(gfx::Fonts.data(), gfx::FontDefTable.data(), gfx::kFontCount) == 1;
+}
+
+void DeviceGraphicsLayer::ReleaseFonts()
+{
+    for (gfx::Font& font : gfx::Fonts)
+        font.Release();
+}
+
+int DeviceGraphicsLayer::FullWidthGlyphCount()
+{
+    return gfx::FontFullWidthGlyphCount();
+}
+
+int DeviceGraphicsLayer::DesktopColourDepth()
+{
+    return platform::DesktopColourDepth();
+}
+
+void DeviceGraphicsLayer::ConfigureFrame(const FrameTiming& timing, bool direct3D)
+{
+    frameRate_ = static_cast<unsigned>(timing.frameRate);
+    direct3D_ = direct3D;
+}
+
+void DeviceGraphicsLayer::WaitFrameTime()
+{
+    if (direct3D_)
+        return; // the renderer paces in its present
+    while (!gfx::FrameGate(frameRate_))
+        platform::SleepMs(std::max<std::uint32_t>(1, gfx::FrameGateDelayMs(frameRate_)));
+}
+
+void DeviceGraphicsLayer::BeginFrame()
+{
+    gfx::StopwatchStart();
+    if (!direct3D_)
+        gfx::DDRestore();
+}
+
+void DeviceGraphicsLayer::EndFrame()
+{
+    const int fps = gfx::FpsCounter(1);
+    if (IniValues[kIniTestMode] == 1)
+        gfx::DDPrintfBmpFont(&gfx::BackBuffer, 576, 460, 8, 16, &gfx::SurfaceTable[kDebugSurface], "FPS %2d", fps);
+}
+
+bool DeviceGraphicsLayer::Present()
+{
+    const bool windowed = gfx::DDConfig.windowMode != 0;
+    const bool waitVblank =
+        direct3D_ ? gfx::DDConfig.vsync != 0 : frameRate_ <= 60 && (windowed || !State().presentByBlit);
+    // Frames that come at the display's own rate are shown on its refresh (no tearing); other
+    // rates keep their own pace.
+    if (window_ != nullptr)
+        window_->Presenter().SetVsync(waitVblank && frameRate_ == platform::MonitorRefreshRate());
+    if (direct3D_)
+        return gfx::D3DPresent(frameRate_, 0, nullptr) != 0;
+    gfx::DDPresent(waitVblank);
+    return true;
 }

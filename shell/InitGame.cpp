@@ -1,6 +1,7 @@
 #include "shell/InitGame.h"
 
 #include "base/MessageBoxes.h"
+#include "base/Report.h"
 #include "base/TraceLog.h"
 #include "data/Database.h"
 #include "data/Event.h"
@@ -12,6 +13,7 @@
 #include "game/SceneFactory.h"
 #include "game/SceneManager.h"
 #include "game/battle/BattleScene.h"
+#include "game/battle/BattleSequences.h"
 #include "media/input/InputState.h"
 #include "media/input/KeyConfig.h"
 #include "platform/CRandom.h"
@@ -22,11 +24,12 @@
 #include "platform/window/WindowMessages.h"
 #include "shell/BootSettings.h"
 #include "shell/EventRunner.h"
-#include "shell/FrameInput.h"
+#include "shell/GameFrameSteps.h"
 #include "shell/GraphicsStartup.h"
 #include "shell/MainWindow.h"
 #include "shell/SoundStartup.h"
 #include "shell/StartDialog.h"
+#include "shell/StartupSettings.h"
 #include "shell/SystemInfo.h"
 #include "shell/WindowPlacement.h"
 
@@ -36,7 +39,12 @@ namespace {
 
 // What InitGame started and UnInitGame still has to release.
 struct Started {
-    StartupLayers layers;
+    GraphicsLayer* graphicsLayer = nullptr;
+    SoundLayer* soundLayer = nullptr;
+    // The player's own layers, when InitGame made them.
+    std::unique_ptr<DeviceGraphicsLayer> deviceGraphics;
+    std::unique_ptr<DeviceSoundLayer> deviceSound;
+    std::unique_ptr<GameFrameSteps> frameSteps;
     bool graphics = false;
     bool fonts = false;
     bool sound = false;
@@ -69,7 +77,8 @@ void ShowMainWindow(bool maximised, bool fullScreen)
         TheMainWindow.Show();
 }
 
-// Step 5 and its mend: a frame rate the timing cannot use is replaced, with a report line.
+// "System.ini" over the defaults; a frame rate the timing cannot use is replaced, with a report
+// line.
 void ReadIniSettings()
 {
     const Vector<IniKeyRef> keys = GameSystem.IniKeyRefs();
@@ -86,7 +95,7 @@ void ReadIniSettings()
     }
 }
 
-// Step 17: the stored placement, kept wholly on the screen. True when the window is to be shown
+// The stored placement, kept wholly on the screen. True when the window is to be shown
 // maximised.
 bool RestorePlacement(bool direct3D)
 {
@@ -133,12 +142,11 @@ bool StartCancelledByUser()
 
 bool InitGame(int showCommand)
 {
-    StartupLayers layers = StandInStartupLayers();
-    UseGraphicsLayer(layers, TheMainWindow.BoundThread());
-    UseSoundLayer(layers);
-    if (!InitGame(showCommand, layers))
+    Started& started = Running();
+    started.deviceGraphics = std::make_unique<DeviceGraphicsLayer>(TheMainWindow.BoundThread());
+    started.deviceSound = std::make_unique<DeviceSoundLayer>();
+    if (!InitGame(showCommand, StartupLayers{*started.deviceGraphics, *started.deviceSound}))
         return false;
-    Scene::SetInputStep(SceneInputStep);
     SetEventPageRunner(&TheEventRunner());
     gSceneManager.SetFactory(MakeScene);
     // F6 in a battle restores the running battle's friendly unit instead of the party.
@@ -149,27 +157,27 @@ bool InitGame(int showCommand)
 bool InitGame(int, const StartupLayers& layers)
 {
     Started& started = Running();
-    started.layers = layers;
+    started.graphicsLayer = &layers.graphics;
+    started.soundLayer = &layers.sound;
     cancelledByUser = false;
+    GraphicsLayer& graphics = layers.graphics;
+    SoundLayer& sound = layers.sound;
 
-    // 1, 2: timer resolution (nothing to do here), the generator, the data version (fixed).
+    // Timer resolution (nothing to do here) and the generator; the data version is fixed.
     started.timerPeriod = true;
     platform::SeedRandom(platform::NowMs());
 
-    // 3
+    // The standard folders, then the system data.
     for (const char* folder : kStandardFolders)
         platform::CreateGameFolder(folder);
     platform::GameFolder().Invalidate();
-
-    // 4
     if (GameSystem.LoadFromFile(kSystemDataPath, 1) != 1)
         return LoadFailed(kSystemDataPath);
 
-    // 5, 6
     ReadIniSettings();
     IniValues[kIniSeVolume] = AdjustSeVolume(IniValues[kIniSeVolume]);
 
-    // 7
+    // Direct3D=2 and above: the start dialog chooses the renderer, unless told to skip it.
     if (IniValues[kIniDirect3D] >= 2) {
         LoadBootSettings(TheBootSettings);
         if (TheBootSettings.skipDialog == 0) {
@@ -184,16 +192,17 @@ bool InitGame(int, const StartupLayers& layers)
         IniValues[kIniDirect3D] = 1;
     }
 
-    // 8 to 11
+    // The renderer's screen settings, then the frame timing for the manager, key repeat and the
+    // battle's built-in sequences.
     const bool windowed = AdjustForRenderer(IniValues, true);
     bool direct3D = IniValues[kIniDirect3D] != 0;
     const FrameTiming timing = ComputeFrameTiming(IniValues[kIniFrameRate]);
     gSceneManager.SetTiming(timing);
     InputStates[0].SetRepeat(timing.keyRepeatDelay, timing.keyRepeatInterval);
-    layers.scaleBattleSequences(timing.frameScale);
+    ScaleBattleSequences(timing.frameScale);
 
-    // 12, 13
-    const int desktopDepth = windowed ? layers.desktopColourDepth() : 32;
+    // The colour depth against the desktop's, and whether this screen mode can run.
+    const int desktopDepth = windowed ? graphics.DesktopColourDepth() : 32;
     IniValues[kIniBpp] = ResolveColourDepth(IniValues[kIniBpp], windowed, desktopDepth);
     const ScreenModeError modeError = CheckScreenMode(direct3D, windowed, IniValues[kIniBpp], desktopDepth);
     if (modeError != ScreenModeError::None) {
@@ -203,7 +212,8 @@ bool InitGame(int, const StartupLayers& layers)
     if (direct3D && windowed && IniValues[kIniWindowMode] == 2)
         TheMainWindow.AddStyle(platform::WS_THICKFRAME);
 
-    // 14, 15: the window is already the close target (the entry point set it before start-up).
+    // The graphics layer, falling back from Direct3D to DirectDraw. The window is already the close
+    // target (the entry point set it before start-up).
     GraphicsSetup setup;
     setup.direct3D = direct3D;
     setup.bitsPerPixel = IniValues[kIniBpp];
@@ -212,84 +222,81 @@ bool InitGame(int, const StartupLayers& layers)
     setup.useRefreshRate = setup.vsync;
     // From here on shut-down releases the graphics layer, also what a failed start left behind.
     started.graphics = true;
-    if (!layers.initGraphics(setup)) {
+    if (!graphics.Init(setup)) {
         if (!direct3D) {
             DebugLog(platform::Sjis("DDInit失敗"));
             return false;
         }
-        layers.releaseGraphics();
+        graphics.Release();
         IniValues[kIniDirect3D] = 0;
         direct3D = false;
         setup.direct3D = false;
         ShowMainWindow(false, !windowed);
-        if (!layers.initGraphics(setup)) {
+        if (!graphics.Init(setup)) {
             DebugLog(platform::Sjis("DDInit失敗"));
             return false;
         }
     }
     if (!direct3D && windowed)
         TheMainWindow.LimitTrackingSize(); // a window only: a full-screen one covers the display
-    {
-        FrameHooks hooks;
-        auto input = std::make_shared<FrameInput>();
-        hooks.pollInput = [input] { input->Poll(); };
-        layers.fillFrameHooks(hooks, timing, direct3D);
-        gSceneManager.SetFrameHooks(std::move(hooks));
-    }
+    graphics.ConfigureFrame(timing, direct3D);
+    auto steps = std::make_unique<GameFrameSteps>(graphics);
+    gSceneManager.SetFrameSteps(steps.get());
+    started.frameSteps = std::move(steps);
 
-    // 17, 18
+    // The stored window placement, then the window shown.
     bool maximised = false;
     if (IniValues[kIniWindowMode] != 0)
         maximised = RestorePlacement(direct3D);
     // Also after the fallback, which showed the window already: the stored placement may maximise it.
     ShowMainWindow(maximised, !windowed);
 
-    // 19, 20
-    ReportDisplayInfo(layers.displayReport(setup), 1);
+    // The display's lines in the report, then the palette.
+    ReportDisplayInfo(graphics.DisplayReport(setup), 1);
     DebugLog(platform::Sjis("DDInit成功"));
-    if (!layers.loadPalette(windowed))
+    if (!graphics.LoadPalette(windowed))
         return false;
     DebugLog("1");
 
-    // 21, 22
+    // DirectDraw flips in full screen with vsync when the display keeps up with the frame rate,
+    // else it blits; then the first surfaces.
     if (!direct3D) {
-        const bool flip = !windowed && setup.vsync && layers.monitorRefreshRate() >= timing.frameRate;
-        layers.setPresentByBlit(!flip);
+        const bool flip = !windowed && setup.vsync && graphics.MonitorRefreshRate() >= timing.frameRate;
+        graphics.SetPresentByBlit(!flip);
     }
     DebugLog("2");
-    if (!layers.loadStartSurfaces())
+    if (!graphics.LoadStartSurfaces())
         return false;
     DebugLog("2.5");
 
-    // 23, 24
-    if (!layers.createFonts(direct3D))
+    // Fonts and sound effects.
+    if (!graphics.CreateFonts(direct3D))
         return false;
     started.fonts = true;
     started.sound = true; // a failed sound start is released too
-    if (!layers.initSoundEffects(IniValues[kIniSeVolume])) {
+    if (!sound.InitSoundEffects(IniValues[kIniSeVolume])) {
         DebugLog(platform::Sjis("DS_Init失敗！"));
         return false;
     }
     DebugLog("3");
 
-    // 25
+    // Music, when "System.ini" asks for it.
     if (IniValues[kIniBgm] != 0) {
-        TheMainWindow.SetMusic(layers.initMusic());
+        TheMainWindow.SetMusic(sound.InitMusic());
         started.music = true;
     }
 
-    // 26
+    // Joystick buttons and the key configuration.
     for (InputState& input : InputStates)
         input.InitJoyButtons();
     if (LoadKeyConfig(kCustomKeyPath, &KeyConfiguration) == 0)
         DefaultKeyConfig(&KeyConfiguration);
 
-    // 27 to 29
+    // The database, and empty save slots.
     if (!LoadDatabaseTables())
         return false;
     SaveSlotList.assign(kSaveSlotCount, SaveSlotInfo{});
 
-    // 30
     TheMainWindow.SetTitle(GameSystem.gameTitle.c_str());
     DebugLog("4");
     return true;
@@ -299,27 +306,30 @@ void UnInitGame()
 {
     Started& started = Running();
     if (started.graphics && started.fonts) {
-        const int glyphs = started.layers.fullWidthGlyphCount ? started.layers.fullWidthGlyphCount() : -1;
+        const int glyphs = started.graphicsLayer->FullWidthGlyphCount();
         if (glyphs >= 0)
             ReportPrintf("Font16 : %d", glyphs);
     }
     started.timerPeriod = false;
     if (started.sound) {
-        started.layers.releaseSoundEffects();
+        started.soundLayer->ReleaseSoundEffects();
         started.sound = false;
     }
     if (started.music) {
         TheMainWindow.SetMusic(nullptr);
-        started.layers.releaseMusic();
+        started.soundLayer->ReleaseMusic();
         started.music = false;
     }
     gSceneManager.DeleteScenes();
+    // No frame runs after this; the steps go before the graphics layer they show frames through.
+    gSceneManager.SetFrameSteps(nullptr);
+    started.frameSteps.reset();
     if (started.fonts) {
-        started.layers.releaseFonts();
+        started.graphicsLayer->ReleaseFonts();
         started.fonts = false;
     }
     if (started.graphics) {
-        started.layers.releaseGraphics();
+        started.graphicsLayer->Release();
         started.graphics = false;
     }
 }

@@ -15,6 +15,9 @@ inline constexpr const char* kSystemIniPath = "System.ini";
 inline constexpr const char* kCustomKeyPath = "user_data\\CustomKey.dat";
 
 // False stops the program: the reason was shown in a box (or the user cancelled the start dialog).
+// The first form starts the player's own layers; the second the given ones, which must outlive
+// UnInitGame (it releases through them). Either gives the scene manager the frame's steps, which
+// UnInitGame takes back.
 bool InitGame(int showCommand);
 bool InitGame(int showCommand, const StartupLayers& layers);
 

@@ -42,7 +42,7 @@ public:
     // WM_USER+100: restores the lost device; on success the recolouring runs.
     void SetDeviceRestore(std::function<bool()> restore, std::function<void()> recolour);
 
-    // Step 1 of the shut-down: in a window, once start-up has succeeded and unless minimised,
+    // The first thing the shut-down does: in a window, once start-up has succeeded and unless minimised,
     // the placement goes to "user_data\Window.dat".
     void SavePlacement();
 

@@ -37,28 +37,34 @@ BgmMusic& Music()
 
 } // namespace
 
-void UseSoundLayer(StartupLayers& layers)
+bool DeviceSoundLayer::InitSoundEffects(int seVolume)
 {
-    layers.initSoundEffects = [](int seVolume) {
-        ResetSystemSeTables();
-        if (!DS_Init(nullptr, 22050, 8, 1))
-            return false;
-        DSLoadSeTable(&SeGroups, &SeFiles, seVolume);
-        // An effect asked for on the event thread is started by the game thread from the request
-        // list; the game thread's own effects play at once, even while a page runs.
-        SetSoundRequestHook(QueueSoundOfPage);
-        SetCursorSoundRequestHook(QueueSoundOfPage);
-        return true;
-    };
-    layers.releaseSoundEffects = [] {
-        SetSoundRequestHook(nullptr);
-        SetCursorSoundRequestHook(nullptr);
-        DS_UnInit();
-    };
-    layers.initMusic = []() -> MusicControl* {
-        ResetBgmNames();
-        Bgm.Init(kMusicChannels, BgmOggNames, BgmMidNames, kBgmTrackCount);
-        return &Music();
-    };
-    layers.releaseMusic = [] { Bgm.UnInit(); };
+    ResetSystemSeTables();
+    if (!DS_Init(nullptr, 22050, 8, 1))
+        return false;
+    DSLoadSeTable(&SeGroups, &SeFiles, seVolume);
+    // An effect asked for on the event thread is started by the game thread from the request list;
+    // the game thread's own effects play at once, even while a page runs.
+    SetSoundRequestHook(QueueSoundOfPage);
+    SetCursorSoundRequestHook(QueueSoundOfPage);
+    return true;
+}
+
+void DeviceSoundLayer::ReleaseSoundEffects()
+{
+    SetSoundRequestHook(nullptr);
+    SetCursorSoundRequestHook(nullptr);
+    DS_UnInit();
+}
+
+MusicControl* DeviceSoundLayer::InitMusic()
+{
+    ResetBgmNames();
+    Bgm.Init(kMusicChannels, BgmOggNames, BgmMidNames, kBgmTrackCount);
+    return &Music();
+}
+
+void DeviceSoundLayer::ReleaseMusic()
+{
+    Bgm.UnInit();
 }

@@ -4,5 +4,10 @@
 // procedure drives on WM_USER+2.
 #include "shell/StartupLayers.h"
 
-// Fills the sound entries of layers.
-void UseSoundLayer(StartupLayers& layers);
+class DeviceSoundLayer : public SoundLayer {
+public:
+    bool InitSoundEffects(int seVolume) override;
+    void ReleaseSoundEffects() override;
+    MusicControl* InitMusic() override;
+    void ReleaseMusic() override;
+};

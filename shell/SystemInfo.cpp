@@ -14,7 +14,7 @@
 
 namespace {
 
-// Linux answers the game's version checks as the newest system of the original's table would.
+// Linux answers the game's version checks as the newest Windows version the game knows would.
 constexpr int kCurrentMajor = 6;
 constexpr int kCurrentMinor = 2;
 

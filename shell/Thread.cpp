@@ -14,7 +14,7 @@ Thread::~Thread()
     Exit();
 }
 
-int Thread::Start(std::function<void()> routine, int)
+int Thread::Start(std::function<void()> routine)
 {
     if (worker_.IsStarted())
         return 0;

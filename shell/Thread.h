@@ -19,7 +19,7 @@ public:
     // Starts routine; 0 when no thread could be made (the request list is then untouched), else 1.
     // Requests left from an earlier run are dropped before the new thread runs, so none that the
     // new thread posts is lost.
-    int Start(std::function<void()> routine, int ignored = 0);
+    int Start(std::function<void()> routine);
     // Appends one request (any thread; one lock per append).
     void PostRequest(int kind, int value, int extra);
     // Takes the oldest request; false when the list is empty (one lock per removal).

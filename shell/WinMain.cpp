@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kVersion = "443";
 
-// Step 5: true to go on, false when this copy gives way (the running copy stays, or could not be
+// The single-instance check: true to go on, false when this copy gives way (the running copy stays, or could not be
 // ended).
 bool ClaimSingleInstance(InstanceLock& lock)
 {
@@ -150,7 +150,7 @@ int WinMain(void*, void*, const char*, int showCommand)
     const int exitCode = RunMessageLoop(windowThread);
     DebugLog("I");
     if (TestPlayMode)
-        NotifyTestPlayEnd(1);
+        NotifyTestPlayEnd(FailureEndsTheRun() ? 0 : 1);
     DebugLog("J");
     // A close requested from outside the window (a signal, a fault before the window existed) ends
     // the game thread in the window's own shut-down; nothing may be left running here.

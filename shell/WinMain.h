@@ -12,7 +12,7 @@ int WinMain(void* instance, void* previousInstance, const char* commandLine, int
 
 void GameThreadProc();
 
-// Step 11 of the entry point: pumps until WM_QUIT and returns its code. Waits for a message only
+// The entry point's last stage: pumps until WM_QUIT and returns its code. Waits for a message only
 // while the application is inactive; sleeps 1 ms after every pass.
 int RunMessageLoop(platform::WindowThread& windowThread);
 

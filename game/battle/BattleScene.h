@@ -10,6 +10,7 @@
 #include "game/battle/BattleScreen.h"
 #include "game/battle/DamagePopup.h"
 #include "media/graphics/AnimPattern.h"
+#include "media/input/InputState.h"
 
 #include <string>
 #include <vector>
@@ -63,7 +64,7 @@ public:
     BattleScene();
     ~BattleScene() override;
 
-    void Run() override { RunFrame(3); }
+    void Run() override { RunFrame(kButtonDecide | kButtonCancel); }
     void Init() override;
     void Start() override;
     void Exit() override;

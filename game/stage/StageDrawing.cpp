@@ -9,6 +9,7 @@
 #include "data/GameProgress.h"
 #include "game/MapCursor.h"
 #include "game/MenuWindows.h"
+#include "game/SceneManager.h"
 #include "game/views/CatalogueViews.h"
 #include "game/views/UnitViews.h"
 #include "media/graphics/Blit.h"
@@ -20,9 +21,10 @@
 #include "media/input/MenuCursor.h"
 #include "media/sound/SoundEffects.h"
 #include "platform/Cp932.h"
-#include "game/SceneManager.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 

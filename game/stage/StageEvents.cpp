@@ -211,8 +211,10 @@ void StageScene::EventThreadProc()
             return;
         currentAct = &page->acts[index];
         int finished = 1;
-        if (currentAct->code >= 0 && currentAct->code < kCommandCount)
-            finished = (this->*commandHandlers[currentAct->code])();
+        if (currentAct->code >= 0 && currentAct->code < kCommandCount) {
+            const CommandHandler handler = commandHandlers[currentAct->code];
+            finished = (this->*handler)();
+        }
         else
             ReportPrintf(platform::Sjis("不明なイベントコマンド %d を飛ばしました"), static_cast<int>(currentAct->code));
         if (finished != 0) {

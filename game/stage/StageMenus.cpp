@@ -15,6 +15,7 @@
 #include "media/sound/SoundEffects.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 

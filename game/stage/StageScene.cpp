@@ -3,11 +3,13 @@
 // phase, the battle hand-over, the stage clear and the game over.
 #include "game/stage/StageScene.h"
 
+#include "base/MessageBoxes.h"
 #include "data/Database.h"
 #include "data/GameProgress.h"
 #include "data/SystemData.h"
 #include "data/WorldMap.h"
 #include "game/MenuWindows.h"
+#include "game/SceneManager.h"
 #include "game/SceneMusic.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/DisplayDevice.h"
@@ -21,8 +23,6 @@
 #include "platform/Clock.h"
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
-#include "base/MessageBoxes.h"
-#include "game/SceneManager.h"
 
 #include <algorithm>
 #include <limits>

@@ -68,7 +68,7 @@ bool D3DSetUp(int width, int height, int bpp)
         ReportError("%s", Sjis("ビデオカードがDirectX9をサポートしていません！"));
         return false;
     }
-    lpD3D = true;
+    direct3DCreated = true;
     lpDTCon = std::make_unique<DTCon>();
     DTCon& con = *lpDTCon;
     con.dwAlphaOp = d3d::D3DTOP_MODULATE;
@@ -127,7 +127,7 @@ bool D3DSetUp(int width, int height, int bpp)
         ReportError("Back CreateVertexBuffer Err %x", static_cast<unsigned>(E_FAIL));
         return false;
     }
-    back.lpVB = true;
+    back.hasVertexBuffer = true;
     back.lpSurface = &lpDevice->BackBuffer();
     back.levelWidth = width;
     back.levelHeight = height;
@@ -251,7 +251,7 @@ int DirectDrawWindowSetUp(int width, int height)
         ReportError("%s", texts[clip - CLIPPER_ERR]);
         return static_cast<int>(clip);
     }
-    lpDDClipper = true;
+    hasDDClipper = true;
     ShowCursorUntilVisible();
     return 0;
 }
@@ -300,7 +300,7 @@ bool DDCheckInitError(int code)
 }
 
 bool DDInit(int useD3D, void* hwnd, int width, int height, int bpp, int vsync, int windowMode, int backBufferMode,
-            int refreshRate, int useRefreshRate, SD* surfaceTable, const SurfaceDesc* descTable, int count, int)
+            int refreshRate, int useRefreshRate, SD* surfaceTable, const SurfaceDesc* descTable, int count)
 {
     const int wasInitialised = DDConfig.initialised;
     const std::uint8_t once = DDConfig.initialisedOnce;
@@ -334,9 +334,9 @@ void DDUnInit()
     if (lpDD) {
         for (int i = 0; DDConfig.surfaceTable != nullptr && i < DDConfig.count; ++i)
             DDConfig.surfaceTable[i].Release();
-        if (lpDDClipper)
+        if (hasDDClipper)
             lpDD->ReleaseClipper();
-        lpDDClipper = false;
+        hasDDClipper = false;
         lpDDPalette.reset();
         BackBuffer.Release();
         Primary.Release();
@@ -346,14 +346,14 @@ void DDUnInit()
         lpDD.reset();
         lpDDContext.reset();
     }
-    if (lpD3D) {
+    if (direct3DCreated) {
         for (int i = 0; DDConfig.surfaceTable != nullptr && i < DDConfig.count; ++i)
             DDConfig.surfaceTable[i].Release();
         WorkSD.Release();
         VirBackBuffer.Release();
         BackBuffer.Release();
         lpDevice.reset();
-        lpD3D = false;
+        direct3DCreated = false;
         lpDTCon.reset();
     }
     lpDTCon.reset();

@@ -30,8 +30,7 @@ enum DDErrorCode {
 };
 
 bool DDInit(int useD3D, void* hwnd, int width, int height, int bpp, int vsync, int windowMode, int backBufferMode,
-            int refreshRate, int useRefreshRate, SD* surfaceTable, const SurfaceDesc* descTable, int count,
-            int reserved);
+            int refreshRate, int useRefreshRate, SD* surfaceTable, const SurfaceDesc* descTable, int count);
 void DDUnInit();
 void DDUnInitCall();
 bool DDCheckInitError(int code);

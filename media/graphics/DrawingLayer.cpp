@@ -6,10 +6,10 @@ namespace gfx {
 
 DDConfiguration DDConfig;
 std::unique_ptr<d3d::Device> lpDevice;
-bool lpD3D = false;
+bool direct3DCreated = false;
 std::unique_ptr<ddraw::Display> lpDD;
 std::unique_ptr<ddraw::Palette> lpDDPalette;
-bool lpDDClipper = false;
+bool hasDDClipper = false;
 platform::Rect ScreenClientRect;
 int DesktopBpp = 32;
 SD Primary;

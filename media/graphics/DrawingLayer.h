@@ -76,10 +76,10 @@ struct DDContext {
 
 extern DDConfiguration DDConfig;
 extern std::unique_ptr<d3d::Device> lpDevice;
-extern bool lpD3D;
+extern bool direct3DCreated;
 extern std::unique_ptr<ddraw::Display> lpDD;
 extern std::unique_ptr<ddraw::Palette> lpDDPalette;
-extern bool lpDDClipper;
+extern bool hasDDClipper;
 extern platform::Rect ScreenClientRect;
 extern int DesktopBpp;
 extern SD Primary;

@@ -83,7 +83,7 @@ bool D3DCreateBlank(const CreateSurfaceArgs& a)
                 ReportError("CreateVertexBuffer Err");
                 return false;
             }
-            dt.lpVB = true;
+            dt.hasVertexBuffer = true;
         }
     }
     if (a.share != nullptr) {
@@ -367,7 +367,7 @@ int DDCreateSurfaceFromFile(SD* sd, const char* bmpFile, int colourKey, int bpp,
                 ReportError("CreateVertexBuffer Err %x", static_cast<unsigned>(E_FAIL));
                 return CREATESURFACE_ERR; // a row without a texture is no loaded row
             }
-            dt.lpVB = true;
+            dt.hasVertexBuffer = true;
         }
     }
     if (!LoadBitmapFile(bmpFile, bmp)) {
@@ -548,6 +548,8 @@ bool SurfaceLock::Lock(SD* sd)
 
 void SurfaceLock::Unlock()
 {
+    if (m_lpPixels != nullptr)
+        m_lpPixels->MarkWritten(); // written through m_lpBits while locked
     if (m_lpSD != nullptr && m_lpSD->lpDDData && m_lpSD->lpDDData->Get())
         m_lpSD->lpDDData->Get()->Unlock();
     m_lpSD = nullptr;

@@ -31,7 +31,7 @@ struct DT {
     int nId = 0;
     platform::PixelSurface* lpSurface = nullptr;       // level 0, or the device back buffer
     platform::PixelSurface* lpSystemSurface = nullptr; // the system copy of a render target (level 0 itself here)
-    bool lpVB = false;                                 // the surface's own quad buffer exists
+    bool hasVertexBuffer = false;                                 // the surface's own quad buffer exists
     std::unique_ptr<d3d::Texture> lpTexture;
     int levelWidth = 0;
     int levelHeight = 0;

@@ -13,6 +13,11 @@ inline constexpr std::uint16_t kDirRight = 2;
 inline constexpr std::uint16_t kDirUp = 4;
 inline constexpr std::uint16_t kDirDown = 8;
 
+// The buttons of a press that counts once (decide, cancel): a scene's frame names the buttons
+// that act only on the frame they are pressed; the others act for as long as they are held.
+inline constexpr int kButtonDecide = 1 << 0;
+inline constexpr int kButtonCancel = 1 << 1;
+
 class InputState {
 public:
     std::uint16_t dirBits = 0;    // this poll's directions; after UpdateRepeat the pulses to act on

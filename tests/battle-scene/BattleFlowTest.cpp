@@ -5,6 +5,7 @@
 #include "game/SceneManager.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/sound/SoundEffects.h"
+#include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
 #include "tests/battle-scene/BattleSceneFixture.h"
 
@@ -283,6 +284,17 @@ TEST_P(FriendlyDefeatTest, OnlyTheDeathPageAndTheUnitLeavesTheMapAndThePartyUnle
 }
 
 INSTANTIATE_TEST_SUITE_P(FallenRecover, FriendlyDefeatTest, ::testing::Values(0, 1));
+
+TEST_F(BattleSceneTest, ABattleWithoutARequestAsksToCloseAndKeepsRunningSafely)
+{
+    host->request = BattleRequest{};
+    StartBattle();
+    EXPECT_TRUE(platform::CloseWasRequested());
+    for (int i = 0; i < 300; ++i)
+        Step(i % 2 == 0 ? kDecide : 0);
+    EXPECT_EQ(ally.defeated, 0);
+    EXPECT_TRUE(host->removed.empty());
+}
 
 TEST_F(BattleSceneTest, TheTestPlayRestoreKeyFillsTheRunningBattlesFriendlyUnit)
 {

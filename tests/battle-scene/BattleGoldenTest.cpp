@@ -56,9 +56,6 @@ public:
         CurrentStage.experiencePercent = 100;
         CurrentStage.replayExperiencePercent = 50;
 
-        // The run's sound is a stand-in without the system effects; empty ones play nothing.
-        if (SeGroups.empty())
-            ResetSystemSeTables();
         const int stageSheets[] = {2, 5, 6, 7};
         EXPECT_TRUE(gfx::DDLoadSurfaces(gfx::SurfaceTable.data(), stageSheets, 4));
         host_ = test_support::InstallFakeBattleHost();

@@ -4,6 +4,7 @@
 // the quit question.
 #include "tests/between-stages/BetweenFixture.h"
 
+#include "base/ProcessFlags.h"
 #include "data/Database.h"
 #include "data/GameProgress.h"
 #include "data/SaveFiles.h"
@@ -15,6 +16,8 @@
 #include "media/input/MenuCursor.h"
 #include "media/sound/SoundEffects.h"
 #include "platform/Cp932.h"
+#include "platform/WinConstants.h"
+#include "platform/messages/MessageQueue.h"
 #include "tests/support/RecordingMessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -495,6 +498,23 @@ TEST_F(IntermissionSceneTest, TheQuitQuestionOpensOnNo)
     Frame(0, kDecide);
     EXPECT_EQ(scene->state, 1) << "no: back to the menu";
     EXPECT_EQ(scene->EntryAt(MenuCursorStack.current->row), kEntryQuit);
+}
+
+TEST_F(IntermissionSceneTest, YesToTheQuitQuestionClosesTheWindow)
+{
+    platform::MessageQueue window;
+    window.BindToCurrentThread();
+    const platform::WindowHandle before = MainHwnd.exchange(&window);
+    Enter();
+    Open(kEntryQuit);
+    Frame(kUp);
+    TakeSounds();
+    Frame(0, kDecide);
+    MainHwnd = before;
+    EXPECT_EQ(TakeSounds(), std::vector<int>{kSeDecide});
+    platform::WindowMessage message;
+    ASSERT_TRUE(window.Peek(message));
+    EXPECT_EQ(message.message, platform::WM_CLOSE);
 }
 
 } // namespace

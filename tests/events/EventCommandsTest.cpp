@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 
 namespace {
 
@@ -175,6 +176,65 @@ TEST_F(EventCommandsTest, EnemyGroupOffTakesItsEnemiesOffAndAGroupOutsideTheFlag
     EXPECT_EQ(Guard()->onMap, 1) << "group 0 is never switched";
     EXPECT_EQ(stage->enemyGroupFlags[0], 0);
     EXPECT_EQ(stage->enemyGroupFlags.size(), 101u);
+}
+
+TEST_F(EventCommandsTest, EnemyGroupOnPlacesItsEnemyOnTheNearestFreeCell)
+{
+    stage->board.SizeToStage();
+    for (Unit* unit : {Hero(), Aide(), Guard()})
+        stage->board.PlaceUnitAt(unit, unit->x, unit->y);
+    Raider()->x = 3; // on the aide's cell
+    Raider()->y = 3;
+    RunActs({{kEventEnemyGroup, {3, 1}, {}}});
+    EXPECT_EQ(Raider()->onMap, 1);
+    EXPECT_EQ(stage->UnitAtPoint({3, 3}), Aide()) << "the aide keeps its cell";
+    EXPECT_EQ(stage->UnitAtPoint({Raider()->x, Raider()->y}), Raider());
+    EXPECT_EQ(std::abs(Raider()->x - 3) + std::abs(Raider()->y - 3), 1);
+}
+
+TEST_F(EventCommandsTest, EnemyGroupOnLeavesAnEnemyWithoutAFreeCellOffTheMap)
+{
+    // A one-cell map already taken.
+    CurrentStage.Resize(1, 1);
+    stage->board.SizeToStage();
+    Hero()->x = Hero()->y = 0;
+    stage->board.PlaceUnitAt(Hero(), 0, 0);
+    Raider()->x = Raider()->y = 0;
+    RunActs({{kEventEnemyGroup, {3, 1}, {}}});
+    EXPECT_EQ(stage->enemyGroupFlags[3], 1);
+    EXPECT_EQ(Raider()->onMap, 0);
+    EXPECT_EQ(stage->UnitAtPoint({0, 0}), Hero());
+}
+
+TEST_F(EventCommandsTest, MoveCursorGoesToItsTargetCellAndNeverOffTheMap)
+{
+    struct Case {
+        const char* name;
+        ActOf act;
+        bool leaderActive;
+        MapPoint expected; // (7, 5) is where the cursor stood
+    };
+    const Case cases[] = {
+        {"event cell", {kEventMoveCursor, {0}, {}}, true, {2, 2}},
+        {"leader", {kEventMoveCursor, {1}, {}}, true, {1, 1}},
+        {"leader off the map", {kEventMoveCursor, {1}, {}}, false, {7, 5}},
+        {"group anchor", {kEventMoveCursor, {2, 1}, {}}, true, {5, 4}},
+        {"group that does not exist", {kEventMoveCursor, {2, 9}, {}}, true, {7, 5}},
+        {"cell", {kEventMoveCursor, {3, 0, 6, 0}, {}}, true, {6, 0}},
+        {"cell off the map", {kEventMoveCursor, {3, 0, 8, -1}, {}}, true, {7, 5}},
+        {"unknown kind", {kEventMoveCursor, {4}, {}}, true, {7, 5}},
+    };
+    stage->board.SizeToStage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurrentStage.events.clear();
+        Hero()->onMap = c.leaderActive ? 1 : 0;
+        MenuCursorStack.current->col = 7;
+        MenuCursorStack.current->row = 5;
+        RunActs({c.act}, 2, 2);
+        EXPECT_EQ(MenuCursorStack.current->col, c.expected.x);
+        EXPECT_EQ(MenuCursorStack.current->row, c.expected.y);
+    }
 }
 
 TEST_F(EventCommandsTest, ShopOffersTheKnownItemsRecordsThemAndEndsWhenThePlayerLeaves)

@@ -124,7 +124,7 @@ TEST_F(FramePacing, VsyncPresentsWaitForTheNextTickOfASixtyHertzGrid)
     for (int d3d = 0; d3d < 2; ++d3d) {
         clock.Advance(1000 - clock.NowMs() % 1000); // a whole second: tick 0 of the grid
         const std::uint32_t start = clock.NowMs();
-        ASSERT_TRUE(DDInit(d3d, nullptr, 640, 480, 32, 1, 1, 1, 60, 1, nullptr, nullptr, 0, 0));
+        ASSERT_TRUE(DDInit(d3d, nullptr, 640, 480, 32, 1, 1, 1, 60, 1, nullptr, nullptr, 0));
         std::vector<std::uint32_t> shown;
         for (int i = 0; i < 3; ++i) {
             if (d3d)

@@ -34,10 +34,10 @@ void GraphicsGame::Write(const DemoSheet& sheet, bool topDown)
 bool GraphicsGame::Start()
 {
     if (!DDInit(mode.useD3D, nullptr, 640, 480, mode.bpp, 0, mode.windowMode, 1, 60, 0, SurfaceTable.data(),
-                SurfaceDescTable.data(), kSurfaceCount, 0)) {
+                SurfaceDescTable.data(), kSurfaceCount)) {
         DDUnInit();
         if (!DDInit(0, nullptr, 640, 480, mode.bpp, 0, mode.windowMode, 1, 60, 0, SurfaceTable.data(),
-                    SurfaceDescTable.data(), kSurfaceCount, 0))
+                    SurfaceDescTable.data(), kSurfaceCount))
             return false;
     }
     if (!DDLoadPaletteFromFile(BasePalette, SurfaceDescTable[0].file, 0))

@@ -1,11 +1,13 @@
 // The frame driver and the scene framework, run with small scenes of the tests' own.
 #include "game/Scene.h"
 #include "game/SceneManager.h"
+#include "media/input/InputState.h"
 #include "platform/CloseRequest.h"
 #include "tests/support/RecordingMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -28,7 +30,7 @@ public:
     }
     ~ProbeScene() override { Log("delete"); }
 
-    void Run() override { RunFrame(3); }
+    void Run() override { RunFrame(kButtonDecide | kButtonCancel); }
     void Init() override
     {
         Log("init");
@@ -47,7 +49,7 @@ public:
     {
         Log("exit");
         // The stage survives the battle; every other hand-over releases the scene.
-        const bool toBattle = Type() == kSceneStage && gSceneManager.next == kSceneBattle;
+        const bool toBattle = Type() == kSceneStage && Manager().next == kSceneBattle;
         CompleteExit(toBattle ? AfterExit::kKeepAlive : AfterExit::kRelease);
     }
     void Play()
@@ -68,6 +70,25 @@ private:
     int fadeFrames_;
 };
 
+// Frame steps that write what ran into a list.
+class RecordingSteps final : public FrameSteps {
+public:
+    explicit RecordingSteps(std::vector<std::string>& steps) : steps_(steps) {}
+    void WaitFrameTime() override { steps_.push_back("wait"); }
+    void BeginFrame() override { steps_.push_back("begin"); }
+    void PollInput() override { steps_.push_back("input"); }
+    void SceneInput(int buttonMask) override { steps_.push_back("scene input " + std::to_string(buttonMask)); }
+    void EndFrame() override { steps_.push_back("count"); }
+    [[nodiscard]] bool Present() override
+    {
+        steps_.push_back("present");
+        return true;
+    }
+
+private:
+    std::vector<std::string>& steps_;
+};
+
 class SceneManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -75,7 +96,7 @@ protected:
         platform::ResetCloseRequestForTesting();
         manager.DeleteScenes();
         manager.current = manager.next = manager.previous = manager.keep = 0;
-        manager.SetFrameHooks({});
+        manager.SetFrameSteps(nullptr);
         journal = &log;
         ProbeScene::throwOnInit = false;
         manager.SetFactory([](SceneType type) -> std::unique_ptr<Scene> {
@@ -207,18 +228,14 @@ TEST_F(SceneManagerTest, AllocationFailureShowsTheOutOfMemoryBoxAndLeavesTheSlot
 TEST_F(SceneManagerTest, FrameRunsItsStepsInOrderAndTimingFollowsTheRate)
 {
     std::vector<std::string> steps;
-    FrameHooks hooks;
-    hooks.waitFrameTime = [&] { steps.push_back("wait"); };
-    hooks.beginFrame = [&] { steps.push_back("begin"); };
-    hooks.pollInput = [&] { steps.push_back("input"); };
-    hooks.endFrame = [&] { steps.push_back("count"); };
-    hooks.present = [&] {
-        steps.push_back("present");
-        return true;
-    };
-    manager.SetFrameHooks(hooks);
+    RecordingSteps recording(steps);
+    manager.SetFrameSteps(&recording);
     manager.Run();
-    EXPECT_EQ(steps, (std::vector<std::string>{"wait", "begin", "input", "count", "present"}));
+    manager.SetFrameSteps(nullptr);
+    EXPECT_EQ(steps, (std::vector<std::string>{"wait", "begin", "input", "scene input 3", "count", "present"}));
+    steps.clear();
+    manager.Run();
+    EXPECT_TRUE(steps.empty()) << "nullptr puts the idle steps back";
 
     manager.SetTiming(ComputeFrameTiming(30));
     EXPECT_DOUBLE_EQ(manager.FrameStep, 2.0);
@@ -226,4 +243,24 @@ TEST_F(SceneManagerTest, FrameRunsItsStepsInOrderAndTimingFollowsTheRate)
     EXPECT_NEAR(manager.FrameScale, 0.5, 1e-12);
     manager.SetTiming(ComputeFrameTiming(60));
     EXPECT_EQ(manager.FadeSpeed, 10);
+}
+
+TEST_F(SceneManagerTest, ScenesHandOverThroughTheManagerThatMadeThem)
+{
+    std::vector<std::string> steps;
+    RecordingSteps recording(steps);
+    SceneManager other;
+    other.SetFrameSteps(&recording);
+    other.SetFactory([](SceneType type) -> std::unique_ptr<Scene> {
+        return std::make_unique<ProbeScene>(type, kSceneWorldMap, 1);
+    });
+    for (int i = 0; i < 20 && other.current == kSceneTitle; ++i)
+        other.Run();
+    EXPECT_EQ(other.current, kSceneWorldMap);
+    EXPECT_EQ(other.previous, kSceneTitle);
+    EXPECT_EQ(manager.current, kSceneTitle) << "the global manager is not touched";
+    EXPECT_EQ(manager.next, kSceneTitle);
+    EXPECT_EQ(manager.SceneCount(), 0);
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "scene input 3"), steps.end())
+        << "the scene's input step runs through its own manager's steps";
 }

@@ -4,6 +4,7 @@
 // not pixels.
 #include "tests/stage-scene/StageSceneFixture.h"
 
+#include "data/Database.h"
 #include "data/GameProgress.h"
 #include "data/StageMap.h"
 #include "data/SystemData.h"
@@ -341,6 +342,74 @@ TEST_F(StageSceneTest, TheRetreatLeavesForTheWorldMap)
     ASSERT_TRUE(RunUntilState(-1));
     EXPECT_EQ(gSceneManager.current, kSceneWorldMap);
     EXPECT_EQ(gSceneManager.keep, 0);
+}
+
+} // namespace
+} // namespace stage_test
+
+namespace stage_test {
+namespace {
+
+TEST_F(StageSceneTest, AHealSkillRestoresANeighbourPaysItsCostAndRefusesAFullTarget)
+{
+    Hero().LearnSkill(kHealSkill);
+    StageScene& stage = MakeScene();
+    ASSERT_TRUE(RunUntilState(kStageDeployMenu));
+    Press(kDecide);
+    Press(kDecide);
+    Press(kDecide); // Hero on (1, 4)
+    Press(kCancel);
+    Move(kRight);
+    Press(kDecide); // Aide
+    Move(kUp);
+    Press(kDecide); // on (1, 3)
+    Press(kCancel);
+    Press(kCancel);
+    Move(kDown, 5);
+    Press(kDecide);
+    Move(kUp);
+    Press(kDecide);
+    ASSERT_EQ(stage.state, kStageMapCursor);
+    Aide().stats[kStatHp].current = 10;
+    const int32_t sp = Hero().stats[kStatSp].current;
+
+    Step();
+    Move(kDown); // the view centre is Aide's cell; Hero stands below
+    Press(kDecide);
+    ASSERT_EQ(stage.actingUnit, &Hero());
+    Press(kDecide); // stays
+    Move(kDown);
+    Press(kDecide); // スキル
+    ASSERT_EQ(stage.state, kStageSkill);
+    Step();
+    EXPECT_EQ(Cursor().row, 0); // the first heal skill
+    TakeSounds();
+    Press(kDecide);
+    ASSERT_EQ(stage.subState, 3);
+    Press(kDecide); // Hero has all HP and SP it can get back
+    Move(kUp);
+    Press(kDecide); // Aide
+    EXPECT_EQ(TakeSounds(), (std::vector<int>{kSeDecide, kSeError, kSeRecovery}));
+    EXPECT_GT(Aide().stats[kStatHp].current, 10);
+    EXPECT_LE(Aide().stats[kStatHp].current, Aide().stats[kStatHp].base);
+    EXPECT_EQ(Hero().stats[kStatSp].current, sp - SkillTable[kHealSkill].spCost);
+    EXPECT_EQ(stage.state, kStageActionDone);
+}
+
+TEST_F(StageSceneTest, TheTerrainButtonTogglesTheSavedTerrainWindow)
+{
+    StageScene& stage = MakeScene();
+    ASSERT_TRUE(RunUntilState(kStageDeployMenu));
+    DeployHeroAndStart();
+    ASSERT_EQ(CurrentProgress.terrainWindowFlag, 1);
+    Step();
+    TakeSounds();
+    Press(kTerrain);
+    EXPECT_EQ(CurrentProgress.terrainWindowFlag, 0);
+    Press(kTerrain);
+    EXPECT_EQ(CurrentProgress.terrainWindowFlag, 1);
+    EXPECT_EQ(TakeSounds(), (std::vector<int>{kSeDecide, kSeDecide}));
+    EXPECT_EQ(stage.state, kStageMapCursor);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Stage records: the grid, loading of every version, and the fitting of a stage file to itself.
+#include "base/Report.h"
 #include "data/EventCommands.h"
 #include "data/FriendUnit.h"
 #include "data/StageMap.h"
@@ -338,6 +339,29 @@ TEST_F(StageMapTest, NewestNumberedFileLoadsAndADamagedOneIsPassedOver)
     EXPECT_EQ(CurrentStage.name, "twelfth");
     EXPECT_EQ(LoadCurrentStage("data\\stg\\Missing.stg"), 0);
     EXPECT_EQ(CurrentStage.name, "twelfth");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StageMapTest, APageTestingAVariableOutsideTheVariablesIsReportedOnceWhenTheStageLoads)
+{
+    ReportOpen("Report_Game.txt");
+    StageMap stage;
+    stage.SetDefaults();
+    Event event;
+    event.pages.assign(3, EventPage());
+    event.pages[0].variableIndex = 300;
+    event.pages[1].variableIndex = 255;
+    event.pages[2].variableIndex = -1;
+    stage.events.push_back(event);
+    const std::string bytes = record_test::SavedFile(stage);
+    EXPECT_EQ(ReportLines(), 0) << "saving says nothing";
+    StageMap loaded;
+    ASSERT_TRUE(record_test::LoadedFile(loaded, bytes));
+    EXPECT_EQ(ReportLines(), 2) << ReportText();
+    EXPECT_EQ(loaded.events[0].pages[0].variableIndex, 300) << "kept as it is";
 }
 
 } // namespace

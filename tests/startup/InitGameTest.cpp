@@ -26,11 +26,22 @@ TEST_F(InitGameTest, AStartableGameStartsWithTheDefaultsAndMakesTheStandardFolde
     EXPECT_EQ(IniValues[kIniBpp], 32) << "a window takes the desktop's depth";
     EXPECT_EQ(IniValues[kIniVSync], 0) << "DirectDraw in a window";
     EXPECT_EQ(gSceneManager.FadeSpeed, 10);
-    ASSERT_EQ(graphicsStarts.size(), 1u);
-    EXPECT_FALSE(graphicsStarts[0].direct3D);
-    EXPECT_TRUE(graphicsStarts[0].windowed);
+    ASSERT_EQ(graphics.starts.size(), 1u);
+    EXPECT_FALSE(graphics.starts[0].direct3D);
+    EXPECT_TRUE(graphics.starts[0].windowed);
     EXPECT_EQ(FriendTemplates.size(), 2u);
     EXPECT_NE(Report().find("Mode : Window\nBpp : 32\nVRAM Total : 0.000MB\n"), std::string::npos) << Report();
+}
+
+TEST_F(InitGameTest, FramesGoThroughTheGraphicsLayerUntilShutDown)
+{
+    ASSERT_TRUE(Start());
+    gSceneManager.Run();
+    gSceneManager.Run();
+    EXPECT_EQ(graphics.presents, 2);
+    UnInitGame();
+    gSceneManager.Run();
+    EXPECT_EQ(graphics.presents, 2) << "after shut-down a frame reaches no released layer";
 }
 
 TEST_F(InitGameTest, EachMissingDatabaseFileEndsTheStartWithItsBox)
@@ -152,12 +163,12 @@ TEST_F(InitGameTest, ScreenModesOnA32BitDesktop)
 TEST_F(InitGameTest, AFailedDirect3DStartFallsBackToDirectDrawAndReportsIt)
 {
     WriteIni("Direct3D=1\nExit\n");
-    failDirect3D = true;
+    graphics.failDirect3D = true;
     ASSERT_TRUE(Start());
-    ASSERT_EQ(graphicsStarts.size(), 2u);
-    EXPECT_TRUE(graphicsStarts[0].direct3D);
-    EXPECT_FALSE(graphicsStarts[1].direct3D);
-    EXPECT_EQ(graphicsReleases, 1) << "the failed Direct3D start is released first";
+    ASSERT_EQ(graphics.starts.size(), 2u);
+    EXPECT_TRUE(graphics.starts[0].direct3D);
+    EXPECT_FALSE(graphics.starts[1].direct3D);
+    EXPECT_EQ(graphics.releases, 1) << "the failed Direct3D start is released first";
     EXPECT_EQ(IniValues[kIniDirect3D], 0);
     EXPECT_NE(Report().find("Mode : Window\nBpp : 32\nVRAM Total"), std::string::npos) << Report();
     EXPECT_TRUE(BoxTexts().empty());
@@ -165,22 +176,22 @@ TEST_F(InitGameTest, AFailedDirect3DStartFallsBackToDirectDrawAndReportsIt)
 
 TEST_F(InitGameTest, AFailedDirectDrawStartEndsWithoutABox)
 {
-    failDirectDraw = true;
+    graphics.failDirectDraw = true;
     EXPECT_FALSE(Start());
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_FALSE(StartCancelledByUser());
     UnInitGame();
-    EXPECT_EQ(graphicsReleases, 1) << "what the failed start left is released";
+    EXPECT_EQ(graphics.releases, 1) << "what the failed start left is released";
 }
 
 TEST_F(InitGameTest, AFailedSoundStartIsReleasedAtShutDown)
 {
-    layers.initSoundEffects = [](int) { return false; };
+    sound.failSoundEffects = true;
     EXPECT_FALSE(Start());
     UnInitGame();
     UnInitGame();
-    EXPECT_EQ(soundReleases, 1);
-    EXPECT_EQ(graphicsReleases, 1);
+    EXPECT_EQ(sound.releases, 1);
+    EXPECT_EQ(graphics.releases, 1);
 }
 
 TEST_F(InitGameTest, StoredBootSettingsWithTheSkipFlagChooseTheRendererWithoutTheDialog)
@@ -193,8 +204,8 @@ TEST_F(InitGameTest, StoredBootSettingsWithTheSkipFlagChooseTheRendererWithoutTh
     setenv("PLAYER_DIALOG_SCRIPT", "click:1001", 1); // would cancel, were the dialog shown
     ASSERT_TRUE(Start());
     EXPECT_EQ(IniValues[kIniDirect3D], 0);
-    ASSERT_EQ(graphicsStarts.size(), 1u);
-    EXPECT_FALSE(graphicsStarts[0].direct3D);
+    ASSERT_EQ(graphics.starts.size(), 1u);
+    EXPECT_FALSE(graphics.starts[0].direct3D);
 }
 
 TEST_F(InitGameTest, ShutDownReleasesEverythingOnceAndReportsTheGlyphCache)
@@ -202,9 +213,9 @@ TEST_F(InitGameTest, ShutDownReleasesEverythingOnceAndReportsTheGlyphCache)
     ASSERT_TRUE(Start());
     UnInitGame();
     UnInitGame();
-    EXPECT_EQ(graphicsReleases, 1);
-    EXPECT_EQ(fontReleases, 1);
-    EXPECT_EQ(soundReleases, 1);
+    EXPECT_EQ(graphics.releases, 1);
+    EXPECT_EQ(graphics.fontReleases, 1);
+    EXPECT_EQ(sound.releases, 1);
     const std::string report = Report();
     EXPECT_NE(report.find("Font16 : 7\n"), std::string::npos);
     EXPECT_EQ(report.find("Font16 : 7\n"), report.rfind("Font16 : 7\n"));
@@ -245,15 +256,15 @@ TEST_F(InitGameDialogTest, TheDialogsAnswerDecidesTheStart)
         SCOPED_TRACE(test.script);
         std::filesystem::remove(folder.Path() / "user_data/Boot.dat");
         setenv("PLAYER_DIALOG_SCRIPT", test.script, 1);
-        graphicsStarts.clear();
+        graphics.starts.clear();
         EXPECT_EQ(Start(), test.starts);
         EXPECT_EQ(StartCancelledByUser(), test.cancelled);
         if (test.starts) {
-            ASSERT_EQ(graphicsStarts.size(), 1u);
-            EXPECT_EQ(graphicsStarts[0].direct3D, test.direct3D);
+            ASSERT_EQ(graphics.starts.size(), 1u);
+            EXPECT_EQ(graphics.starts[0].direct3D, test.direct3D);
             EXPECT_EQ(IniValues[kIniDirect3D], test.direct3D ? 1 : 0);
         } else {
-            EXPECT_TRUE(graphicsStarts.empty());
+            EXPECT_TRUE(graphics.starts.empty());
             EXPECT_FALSE(std::filesystem::exists(folder.Path() / "user_data/Boot.dat"));
         }
         EXPECT_TRUE(BoxTexts().empty());
@@ -266,8 +277,8 @@ TEST_F(InitGameTest, ANegativeRendererSettingMeansDirect3D)
     WriteIni("Direct3D=-3\nExit\n");
     ASSERT_TRUE(Start());
     EXPECT_EQ(IniValues[kIniDirect3D], 1);
-    ASSERT_EQ(graphicsStarts.size(), 1u);
-    EXPECT_TRUE(graphicsStarts[0].direct3D);
+    ASSERT_EQ(graphics.starts.size(), 1u);
+    EXPECT_TRUE(graphics.starts[0].direct3D);
     EXPECT_EQ(IniValues[kIniVSync], 1);
 }
 
@@ -364,7 +375,7 @@ TEST_F(InitGamePlacementTest, WindowModeZeroGivesAFullScreenWindowWithEitherRend
         UnInitGame();
     }
     // A Direct3D start that fails in full screen falls back to a DirectDraw one, still full screen.
-    failDirect3D = true;
+    graphics.failDirect3D = true;
     WriteIni("Direct3D=1\nWindowMode=0\nExit\n");
     native.fullScreen = false;
     ASSERT_TRUE(Start());

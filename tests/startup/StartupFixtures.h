@@ -32,6 +32,44 @@ inline const char* const kDatabaseFiles[] = {
     "data\\database\\WorldMap.dat", "data\\database\\StartEvent.dat",
 };
 
+// The stand-in graphics layer without pacing, counting starts and releases; a renderer can be made
+// to fail.
+class CountingGraphicsLayer final : public StandInGraphicsLayer {
+public:
+    bool Init(const GraphicsSetup& setup) override
+    {
+        starts.push_back(setup);
+        return !(setup.direct3D && failDirect3D) && !(!setup.direct3D && failDirectDraw);
+    }
+    void Release() override { ++releases; }
+    void ReleaseFonts() override { ++fontReleases; }
+    [[nodiscard]] int FullWidthGlyphCount() override { return 7; }
+    [[nodiscard]] int DesktopColourDepth() override { return 32; }
+    void WaitFrameTime() override {}
+    [[nodiscard]] bool Present() override
+    {
+        ++presents;
+        return true;
+    }
+
+    std::vector<GraphicsSetup> starts;
+    bool failDirect3D = false;
+    bool failDirectDraw = false;
+    int releases = 0;
+    int fontReleases = 0;
+    int presents = 0;
+};
+
+// The stand-in sound layer counting effect releases; the effects' start can be made to fail.
+class CountingSoundLayer final : public StandInSoundLayer {
+public:
+    bool InitSoundEffects(int) override { return !failSoundEffects; }
+    void ReleaseSoundEffects() override { ++releases; }
+
+    bool failSoundEffects = false;
+    int releases = 0;
+};
+
 inline std::filesystem::path GamePathToFile(const std::filesystem::path& root, std::string path)
 {
     for (char& c : path)
@@ -49,23 +87,12 @@ protected:
         IniValues = {};
         ASSERT_EQ(ReportOpen("Report_Game.txt"), 1);
         WriteGame();
-        layers = StandInStartupLayers();
-        layers.desktopColourDepth = [] { return 32; };
-        layers.fillFrameHooks = [](FrameHooks&, const FrameTiming&, bool) {};
-        layers.initGraphics = [this](const GraphicsSetup& setup) {
-            graphicsStarts.push_back(setup);
-            return !(setup.direct3D && failDirect3D) && !(!setup.direct3D && failDirectDraw);
-        };
-        layers.releaseGraphics = [this] { ++graphicsReleases; };
-        layers.releaseFonts = [this] { ++fontReleases; };
-        layers.releaseSoundEffects = [this] { ++soundReleases; };
-        layers.fullWidthGlyphCount = [] { return 7; };
     }
     void TearDown() override
     {
         UnInitGame();
         IniValues = {};
-        gSceneManager.SetFrameHooks({});
+        gSceneManager.SetFrameSteps(nullptr);
         platform::ResetCloseRequestForTesting();
         ResetProcessFlagsForTesting();
         unsetenv("PLAYER_DIALOG_SCRIPT");
@@ -102,7 +129,7 @@ protected:
 
     void WriteIni(const std::string& text) { folder.WriteFile("System.ini", text); }
 
-    bool Start() { return InitGame(1, layers); }
+    bool Start() { return InitGame(1, StartupLayers{graphics, sound}); }
 
     std::vector<std::string> BoxTexts()
     {
@@ -116,13 +143,8 @@ protected:
 
     test_support::TempGameFolder folder;
     test_support::RecordingMessageBoxes boxes;
-    StartupLayers layers;
-    std::vector<GraphicsSetup> graphicsStarts;
-    bool failDirect3D = false;
-    bool failDirectDraw = false;
-    int graphicsReleases = 0;
-    int fontReleases = 0;
-    int soundReleases = 0;
+    CountingGraphicsLayer graphics;
+    CountingSoundLayer sound;
 };
 
 } // namespace startup_test

@@ -50,7 +50,7 @@ void EffectsGame::Write(const DemoSheet& sheet)
 bool EffectsGame::Start(bool withIcons)
 {
     if (!DDInit(mode.useD3D, nullptr, 640, 480, mode.bpp, 0, mode.windowMode, 1, 60, 0, SurfaceTable.data(),
-                SurfaceDescTable.data(), kSurfaceCount, 0))
+                SurfaceDescTable.data(), kSurfaceCount))
         return false;
     if (!DDLoadPaletteFromFile(BasePalette, SurfaceDescTable[0].file, 0))
         return false;

@@ -42,7 +42,7 @@ protected:
         platform::ResetCloseRequestForTesting();
         gSceneManager.DeleteScenes();
         gSceneManager.current = gSceneManager.next = gSceneManager.previous = gSceneManager.keep = 0;
-        gSceneManager.SetFrameHooks({});
+        gSceneManager.SetFrameSteps(nullptr);
         window_ = std::make_unique<platform::WindowThread>();
         windowThreadId = std::this_thread::get_id();
         TheMainWindow.Bind(window_.get());

@@ -2,6 +2,7 @@
 
 #include "base/ProcessFlags.h"
 #include "base/Report.h"
+#include "data/DataGlobals.h"
 #include "data/SystemIni.h"
 #include "game/SceneFactory.h"
 #include "game/SceneManager.h"
@@ -98,29 +99,40 @@ std::string SystemIniFor(const DisplayMode& mode)
            "\nFrameRate=60\nVSync=0\nTestMode=0\nExit\n";
 }
 
-// The graphics layer's frame steps without pacing and without the frame-rate overlay.
-void FillUnpacedFrameHooks(FrameHooks& hooks, const FrameTiming&, bool direct3D)
-{
-    hooks.beginFrame = [direct3D] {
-        if (!direct3D)
+// The real graphics layer on a desktop of the mode's depth, its frames without pacing, stopwatch
+// and frame-rate overlay.
+class UnpacedGraphicsLayer final : public DeviceGraphicsLayer {
+public:
+    explicit UnpacedGraphicsLayer(int desktopDepth) : DeviceGraphicsLayer(nullptr), desktopDepth_(desktopDepth) {}
+
+    [[nodiscard]] int DesktopColourDepth() override { return desktopDepth_; }
+    void WaitFrameTime() override {}
+    void BeginFrame() override
+    {
+        if (!Direct3D())
             gfx::DDRestore();
-    };
-    hooks.present = [direct3D]() -> bool {
-        if (direct3D)
+    }
+    void EndFrame() override {}
+    [[nodiscard]] bool Present() override
+    {
+        if (Direct3D())
             return gfx::D3DPresent(0, 0, nullptr) != 0;
         gfx::DDPresent(false);
         return true;
-    };
-}
+    }
+
+private:
+    int desktopDepth_;
+};
 
 void ResetGameState()
 {
     gSceneManager.DeleteScenes();
     gSceneManager.SetFactory(nullptr);
-    gSceneManager.SetFrameHooks({});
+    gSceneManager.SetFrameSteps(nullptr);
     gSceneManager.current = gSceneManager.next = gSceneManager.previous = gSceneManager.keep = 0;
-    Scene::SetInputStep(nullptr);
     gfx::ResetDrawingLayer();
+    ResetGameData();
     IniValues = {};
     platform::ReleaseAllKeys();
     for (InputState& input : InputStates)
@@ -132,7 +144,8 @@ void ResetGameState()
 
 } // namespace
 
-SceneRun::SceneRun(const DisplayMode& mode) : mode_(mode)
+SceneRun::SceneRun(const DisplayMode& mode)
+    : mode_(mode), graphics_(std::make_unique<UnpacedGraphicsLayer>(mode.bpp == 8 ? 32 : mode.bpp))
 {
     std::string error;
     const std::filesystem::path master = DemoGameMaster(error);
@@ -165,19 +178,13 @@ SceneRun::~SceneRun()
     if (ReportOpen("Report_Game.txt") != 1)
         return ::testing::AssertionFailure() << "cannot create the report file";
 
-    StartupLayers layers = StandInStartupLayers();
-    UseGraphicsLayer(layers, nullptr);
-    const int desktopDepth = mode_.bpp == 8 ? 32 : mode_.bpp;
-    layers.desktopColourDepth = [desktopDepth] { return desktopDepth; };
-    layers.fillFrameHooks = FillUnpacedFrameHooks;
-
     test_support::RecordingMessageBoxes boxes;
     bool ok = false;
     {
         const ScopedEnvironment seed("PLAYER_RANDOM_SEED", "1");
         const ScopedEnvironment font("PLAYER_FONT_FILE", kPinnedFontFile);
         const ScopedEnvironment script("PLAYER_INPUT_SCRIPT", inputScript);
-        ok = InitGame(1, layers);
+        ok = InitGame(1, StartupLayers{*graphics_, sound_});
     }
     started_ = true;
     if (!ok) {
@@ -189,7 +196,6 @@ SceneRun::~SceneRun()
     if (static_cast<bool>(gfx::lpDTCon) != (mode_.direct3D != 0))
         return ::testing::AssertionFailure() << mode_.name << " started on the other renderer";
     gfx::DDSetFrameSink(&capture_);
-    Scene::SetInputStep(SceneInputStep);
     gSceneManager.SetFactory(MakeScene);
     return ::testing::AssertionSuccess();
 }

@@ -15,10 +15,12 @@
 #include "game/Scene.h"
 #include "platform/display/FrameConverter.h"
 #include "platform/display/FrameSink.h"
+#include "shell/StartupLayers.h"
 #include "tests/support/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -72,6 +74,8 @@ public:
 private:
     test_support::TempGameFolder folder_;
     DisplayMode mode_;
+    std::unique_ptr<GraphicsLayer> graphics_;
+    StandInSoundLayer sound_;
     platform::FrameCapture capture_{1};
     bool started_ = false;
 };

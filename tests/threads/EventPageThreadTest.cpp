@@ -45,16 +45,7 @@ protected:
         SetEventPageRunner(&TheEventRunner());
         gfx::ResetFramePacingForTesting();
         gSceneManager.SetTiming(ComputeFrameTiming(600)); // short page frames
-        FrameHooks hooks;
-        hooks.pollInput = [this] {
-            if (!TheEventRunner().OnPageThread())
-                return;
-            const int step = ++pageSteps;
-            InputStates[0].buttonBits = decide ? 1 : 0;
-            if (onPageStep)
-                onPageStep(step);
-        };
-        gSceneManager.SetFrameHooks(hooks);
+        gSceneManager.SetFrameSteps(&pageSteps_);
         CurrentStage.SetDefaults();
         CurrentProgress = GameProgress();
         stage = std::make_unique<StageScene>();
@@ -62,6 +53,7 @@ protected:
     void TearDown() override
     {
         ProcessFixture::TearDown();
+        gSceneManager.SetFrameSteps(nullptr);
         SetEventPageRunner(nullptr);
         stage.reset();
         CurrentStage.SetDefaults();
@@ -124,6 +116,27 @@ protected:
     std::atomic<bool> decide{false};
     std::function<void(int step)> onPageStep; // set before the game thread starts
     std::atomic<Clock::time_point> closedAt{Clock::now()};
+
+private:
+    // Counts the page thread's input polls, holds the decide button as the test says, and lets
+    // the test act at a step.
+    class PageSteps final : public IdleFrameSteps {
+    public:
+        explicit PageSteps(EventPageThreadTest& test) : test_(test) {}
+        void PollInput() override
+        {
+            if (!TheEventRunner().OnPageThread())
+                return;
+            const int step = ++test_.pageSteps;
+            InputStates[0].buttonBits = test_.decide ? 1 : 0;
+            if (test_.onPageStep)
+                test_.onPageStep(step);
+        }
+
+    private:
+        EventPageThreadTest& test_;
+    };
+    PageSteps pageSteps_{*this};
 };
 
 // A close at page step n (0: while the game thread may just be starting the page).
@@ -189,6 +202,54 @@ TEST_F(EventPageThreadTest, RequestsOfAPagesLastStepAreAllServed)
     EXPECT_EQ(firings, kPages);
     EXPECT_EQ(sendsHandled.load(), kPages);
     EXPECT_EQ(sendsOnOtherThreads.load(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ParkLimit, AWorkerThatReachesNoSafePointInTimeIsNotParkedLater)
+{
+    std::atomic<bool> passedItsSafePoint{false};
+    platform::WorkerThread worker;
+    ASSERT_TRUE(worker.Start([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // busy past the limit
+        worker.ParkPoint();
+        passedItsSafePoint = true;
+    }));
+    EXPECT_FALSE(worker.RequestPark(std::chrono::milliseconds(20)));
+    // The request was withdrawn: the safe point reached afterwards does not hold the worker.
+    while (!worker.HasEnded())
+        Sleep1();
+    worker.Close();
+    EXPECT_TRUE(passedItsSafePoint.load());
+    EXPECT_FALSE(worker.IsParked());
+}
+
+} // namespace
+
+namespace {
+
+class StuckFrameTest : public ProcessFixture {};
+
+TEST_F(StuckFrameTest, ADebuggingKeyGivesUpOnAGameThreadStuckInAFrame)
+{
+    std::atomic<bool> inFrame{false};
+    std::atomic<bool> release{false};
+    UseFrame([&] {
+        inFrame = true;
+        while (!release.load()) // a frame with no safe point
+            Sleep1();
+    });
+    AttachWindow();
+    AppActive = 1;
+    ASSERT_EQ(GameThread.Start(GameThreadProc), 1);
+    while (!inFrame.load())
+        Sleep1();
+    EXPECT_FALSE(SuspendWorkers()) << "given up after the limit, not waited for";
+    release = true;
+    PostMessage(MainHwnd.load(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(RunUntilQuit(), 0);
 }
 
 } // namespace
