@@ -1,6 +1,8 @@
 // The long-lived data objects of stages, events, progress and saves, built in a fixed order before
 // the entry point: the party, the stage, the world map, the start event (whose default page looks
 // at the stage), the game progress and the save-slot summaries.
+#include "data/DataGlobals.h"
+
 #include "data/Event.h"
 #include "data/GameProgress.h"
 #include "data/SaveFiles.h"
@@ -31,3 +33,13 @@ ProgressForUnits progressForUnits;
 const bool progressForUnitsSet = (SetUnitProgress(&progressForUnits), true);
 
 } // namespace
+
+void ResetGameData()
+{
+    PartyList = Vector<FriendUnit>(kPartySlotCount);
+    CurrentStage = StageMap();
+    GameWorldMap = WorldMap();
+    StartEvent = Event();
+    CurrentProgress = GameProgress();
+    SaveSlotList.clear();
+}

@@ -6,7 +6,14 @@
 #include "platform/GamePath.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace {
 constexpr std::size_t kTypicalFieldCount = 24;
@@ -62,47 +69,158 @@ bool DataRecord::Save(DataFile& file)
     return true;
 }
 
-bool DataRecord::LoadBody(DataFile& file)
-{
-    RegisterFields(file.Version());
-    int32_t fieldCount = 0;
-    bool ok = file.ReadInt32(fieldCount);
-    for (int32_t i = 0; ok && i < fieldCount; ++i) {
-        if (static_cast<std::size_t>(i) >= fields_.size()) {
-            // More blocks than this version has: the bad index of the field list, reported once.
-            vector_detail::ReportBadIndex(i, static_cast<long long>(fields_.size()));
-            file.Fail("too many fields", true);
-            ok = false;
-            break;
-        }
-        const FieldDesc& field = fields_[i];
-        if (field.address == nullptr) {
-            int32_t ignored = 0;
-            ok = file.ReadInt32(ignored);
-        } else if (field.elementSize == 8) {
-            ok = file.ReadDoubles(static_cast<double*>(field.address), field.count);
-        } else {
-            ok = file.ReadInt32s(static_cast<int32_t*>(field.address), field.count);
-        }
+namespace {
+
+// Records are small; an address further from the record than this is not one of its members.
+constexpr std::ptrdiff_t kLargestRecordBytes = 1 << 20;
+
+struct LayoutKey {
+    std::type_index type;
+    int32_t version;
+    bool operator==(const LayoutKey&) const = default;
+};
+struct LayoutKeyHash {
+    std::size_t operator()(const LayoutKey& key) const
+    {
+        return key.type.hash_code() * 31u + static_cast<std::size_t>(static_cast<uint32_t>(key.version));
     }
-    ok = ok && LoadStrings(file);
-    if (file.Version() != CurrentDataVersion)
-        RegisterFields(CurrentDataVersion);
-    return ok;
+};
+
+// Shared by every thread that loads (start-up, the game thread, the event thread); a layout once
+// made is never changed or removed, so its address stays valid.
+struct LayoutCache {
+    std::mutex lock;
+    std::unordered_map<LayoutKey, std::unique_ptr<RecordLayout>, LayoutKeyHash> layouts;
+    std::unordered_map<std::type_index, bool> unshareable;
+};
+
+LayoutCache& Cache()
+{
+    static LayoutCache cache;
+    return cache;
 }
 
-bool DataRecord::LoadStrings(DataFile& file)
+// The last layouts this thread used: loading a list asks for the same one thousands of times.
+struct RecentLayout {
+    const std::type_info* type = nullptr;
+    int32_t version = 0;
+    const RecordLayout* layout = nullptr;
+};
+thread_local RecentLayout recent[4];
+thread_local unsigned recentNext = 0;
+
+std::byte* Address(DataRecord* record, std::ptrdiff_t offset)
+{
+    return reinterpret_cast<std::byte*>(record) + offset;
+}
+
+} // namespace
+
+RecordLayout DataRecord::Describe(int32_t version)
+{
+    RegisterFields(version);
+    RecordLayout layout;
+    layout.blocks.reserve(fields_.size());
+    layout.strings.reserve(strings_.size());
+    const auto* base = reinterpret_cast<const std::byte*>(this);
+    for (const FieldDesc& field : fields_)
+        layout.blocks.push_back({field.address != nullptr ? static_cast<const std::byte*>(field.address) - base : -1,
+                                 field.elementSize, field.count});
+    for (const std::string* text : strings_)
+        layout.strings.push_back(reinterpret_cast<const std::byte*>(text) - base);
+    if (version != CurrentDataVersion)
+        RegisterFields(CurrentDataVersion); // the lists keep describing the current layout
+    return layout;
+}
+
+const RecordLayout& DataRecord::Layout(int32_t version, RecordLayout& local)
+{
+    const std::type_info& type = typeid(*this);
+    for (const RecentLayout& entry : recent)
+        if (entry.type == &type && entry.version == version)
+            return *entry.layout;
+    LayoutCache& cache = Cache();
+    std::unique_lock guard(cache.lock);
+    const LayoutKey key{std::type_index(type), version};
+    const RecordLayout* found = nullptr;
+    if (const auto it = cache.layouts.find(key); it != cache.layouts.end()) {
+        found = it->second.get();
+    } else if (!cache.unshareable[key.type]) {
+        guard.unlock();
+        RecordLayout made = Describe(version);
+        const auto outside = [](std::ptrdiff_t offset) { return offset < -1 || offset >= kLargestRecordBytes; };
+        bool shareable = std::none_of(made.strings.begin(), made.strings.end(), outside);
+        for (const RecordLayout::Block& block : made.blocks)
+            shareable = shareable && !outside(block.offset);
+        guard.lock();
+        if (!shareable) {
+            cache.unshareable[key.type] = true;
+            local = std::move(made);
+            return local;
+        }
+        auto& slot = cache.layouts[key];
+        if (!slot)
+            slot = std::make_unique<RecordLayout>(std::move(made));
+        found = slot.get();
+    }
+    if (found == nullptr) {
+        guard.unlock();
+        local = Describe(version);
+        return local;
+    }
+    recent[recentNext++ % std::size(recent)] = {&type, version, found};
+    return *found;
+}
+
+bool DataRecord::LoadBody(DataFile& file)
+{
+    RecordLayout local;
+    const RecordLayout& layout = Layout(file.Version(), local);
+    return LoadBlocks(file, layout) && LoadStrings(file, layout);
+}
+
+bool DataRecord::LoadBlocks(DataFile& file, const RecordLayout& layout)
+{
+    int32_t fieldCount = 0;
+    if (!file.ReadInt32(fieldCount))
+        return false;
+    for (int32_t i = 0; i < fieldCount; ++i) {
+        if (static_cast<std::size_t>(i) >= layout.blocks.size()) {
+            // More blocks than this version has: the bad index of the field list, reported once.
+            vector_detail::ReportBadIndex(i, static_cast<long long>(layout.blocks.size()));
+            file.Fail("too many fields", true);
+            return false;
+        }
+        const RecordLayout::Block& block = layout.blocks[i];
+        bool ok = false;
+        if (block.offset < 0) {
+            int32_t ignored = 0;
+            ok = file.ReadInt32(ignored);
+        } else if (block.elementSize == 8) {
+            ok = file.ReadDoubles(reinterpret_cast<double*>(Address(this, block.offset)), block.count);
+        } else if (block.count == 1) {
+            ok = file.ReadInt32(*reinterpret_cast<int32_t*>(Address(this, block.offset))); // most blocks
+        } else {
+            ok = file.ReadInt32s(reinterpret_cast<int32_t*>(Address(this, block.offset)), block.count);
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool DataRecord::LoadStrings(DataFile& file, const RecordLayout& layout)
 {
     int32_t stringCount = 0;
     if (!file.ReadInt32(stringCount))
         return false;
     for (int32_t i = 0; i < stringCount; ++i) {
-        if (static_cast<std::size_t>(i) >= strings_.size()) {
-            vector_detail::ReportBadIndex(i, static_cast<long long>(strings_.size()));
+        if (static_cast<std::size_t>(i) >= layout.strings.size()) {
+            vector_detail::ReportBadIndex(i, static_cast<long long>(layout.strings.size()));
             file.Fail("too many strings", true);
             return false;
         }
-        if (!file.ReadString(*strings_[i]))
+        if (!file.ReadString(*reinterpret_cast<std::string*>(Address(this, layout.strings[i]))))
             return false;
     }
     return true;
@@ -110,24 +228,26 @@ bool DataRecord::LoadStrings(DataFile& file)
 
 void DataRecord::SaveBody(DataFile& file)
 {
-    RegisterFields(CurrentDataVersion);
-    file.WriteInt32(static_cast<int32_t>(fields_.size()));
-    for (const FieldDesc& field : fields_) {
-        if (field.address == nullptr) {
+    RecordLayout local;
+    const RecordLayout& layout = Layout(CurrentDataVersion, local);
+    file.WriteInt32(static_cast<int32_t>(layout.blocks.size()));
+    for (const RecordLayout::Block& block : layout.blocks) {
+        if (block.offset < 0) {
             file.WriteInt32(0);
-        } else if (field.elementSize == 8) {
-            file.WriteDoubles(static_cast<const double*>(field.address), field.count);
+        } else if (block.elementSize == 8) {
+            file.WriteDoubles(reinterpret_cast<const double*>(Address(this, block.offset)), block.count);
         } else {
-            file.WriteInt32s(static_cast<const int32_t*>(field.address), field.count);
+            file.WriteInt32s(reinterpret_cast<const int32_t*>(Address(this, block.offset)), block.count);
         }
     }
-    SaveStrings(file);
+    SaveStrings(file, layout);
 }
 
-void DataRecord::SaveStrings(DataFile& file)
+void DataRecord::SaveStrings(DataFile& file, const RecordLayout& layout)
 {
-    file.WriteInt32(static_cast<int32_t>(strings_.size()));
-    for (std::string* text : strings_) {
+    file.WriteInt32(static_cast<int32_t>(layout.strings.size()));
+    for (const std::ptrdiff_t offset : layout.strings) {
+        std::string* text = reinterpret_cast<std::string*>(Address(this, offset));
         // As through a 5120-byte buffer: cut at the first NUL, and the record keeps
         // the cut text. A longer text is cut at a character boundary rather than overflowing.
         const std::size_t nul = text->find('\0');
@@ -141,38 +261,43 @@ void DataRecord::SaveStrings(DataFile& file)
 
 void DataRecord::Clear()
 {
-    RegisterFields(CurrentDataVersion);
-    for (const FieldDesc& field : fields_)
-        if (field.address != nullptr)
-            std::memset(field.address, 0, static_cast<std::size_t>(field.elementSize) * field.count);
-    for (std::string* text : strings_)
-        text->clear();
+    RecordLayout local;
+    const RecordLayout& layout = Layout(CurrentDataVersion, local);
+    for (const RecordLayout::Block& block : layout.blocks)
+        if (block.offset >= 0)
+            std::memset(Address(this, block.offset), 0, static_cast<std::size_t>(block.elementSize) * block.count);
+    for (const std::ptrdiff_t offset : layout.strings)
+        reinterpret_cast<std::string*>(Address(this, offset))->clear();
 }
 
 void DataRecord::CopyFrom(DataRecord& source)
 {
-    RegisterFields(CurrentDataVersion);
-    source.RegisterFields(CurrentDataVersion);
-    const std::size_t fieldCount = std::min(fields_.size(), source.fields_.size());
-    for (std::size_t i = 0; i < fieldCount; ++i) {
-        const FieldDesc& to = fields_[static_cast<int>(i)];
-        const FieldDesc& from = source.fields_[static_cast<int>(i)];
-        if (to.address != nullptr && from.address != nullptr && to.elementSize == from.elementSize)
-            std::memcpy(to.address, from.address, static_cast<std::size_t>(to.elementSize) * std::min(to.count, from.count));
+    RecordLayout local, sourceLocal;
+    const RecordLayout& to = Layout(CurrentDataVersion, local);
+    const RecordLayout& from = source.Layout(CurrentDataVersion, sourceLocal);
+    const std::size_t blockCount = std::min(to.blocks.size(), from.blocks.size());
+    for (std::size_t i = 0; i < blockCount; ++i) {
+        const RecordLayout::Block& a = to.blocks[static_cast<int>(i)];
+        const RecordLayout::Block& b = from.blocks[static_cast<int>(i)];
+        if (a.offset >= 0 && b.offset >= 0 && a.elementSize == b.elementSize)
+            std::memcpy(Address(this, a.offset), Address(&source, b.offset),
+                        static_cast<std::size_t>(a.elementSize) * std::min(a.count, b.count));
     }
-    const std::size_t stringCount = std::min(strings_.size(), source.strings_.size());
+    const std::size_t stringCount = std::min(to.strings.size(), from.strings.size());
     for (std::size_t i = 0; i < stringCount; ++i)
-        *strings_[static_cast<int>(i)] = *source.strings_[static_cast<int>(i)];
+        *reinterpret_cast<std::string*>(Address(this, to.strings[static_cast<int>(i)])) =
+            *reinterpret_cast<const std::string*>(Address(&source, from.strings[static_cast<int>(i)]));
 }
 
 void DataRecord::StripCR()
 {
-    // A copied record has no descriptors of its own yet; after a load or a save the lists
-    // already describe the current layout of this record.
-    if (fields_.empty() && strings_.empty())
-        RegisterFields(CurrentDataVersion);
-    for (std::string* text : strings_)
-        text->erase(std::remove(text->begin(), text->end(), '\r'), text->end());
+    RecordLayout local;
+    const RecordLayout& layout = Layout(CurrentDataVersion, local);
+    for (const std::ptrdiff_t offset : layout.strings) {
+        std::string* text = reinterpret_cast<std::string*>(Address(this, offset));
+        if (text->find('\r') != std::string::npos)
+            text->erase(std::remove(text->begin(), text->end(), '\r'), text->end());
+    }
 }
 
 int DataRecord::LoadFromFile(const char* path, int stripCR)

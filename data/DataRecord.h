@@ -25,6 +25,18 @@ struct FieldDesc {
     return static_cast<uint32_t>(version) >= static_cast<uint32_t>(gate);
 }
 
+// A record type's member layout for one data version, as offsets into the record, so that it is
+// described once per type and version instead of once per record read.
+struct RecordLayout {
+    struct Block {
+        std::ptrdiff_t offset = -1; // -1: a run-time link
+        int32_t elementSize = 4;
+        int32_t count = 1;
+    };
+    Vector<Block> blocks;
+    Vector<std::ptrdiff_t> strings;
+};
+
 // Smallest body: its two counts.
 inline constexpr std::size_t kMinBodyBytes = 8;
 
@@ -75,8 +87,14 @@ protected:
     void SaveBody(DataFile& file);
 
 private:
-    bool LoadStrings(DataFile& file);
-    void SaveStrings(DataFile& file);
+    // The layout of this record's type at version, built once per type and version from
+    // RegisterFields. A type that registers something outside the record itself cannot share
+    // one: its layout is built into local for this use.
+    const RecordLayout& Layout(int32_t version, RecordLayout& local);
+    RecordLayout Describe(int32_t version);
+    bool LoadBlocks(DataFile& file, const RecordLayout& layout);
+    bool LoadStrings(DataFile& file, const RecordLayout& layout);
+    void SaveStrings(DataFile& file, const RecordLayout& layout);
 
     Vector<FieldDesc> fields_;
     Vector<std::string*> strings_;
@@ -93,6 +111,7 @@ bool LoadRecordList(DataFile& file, Vector<Record>& list, const Record& prototyp
         return false;
     if (list.size() > static_cast<std::size_t>(count))
         list.resize(static_cast<std::size_t>(count));
+    list.reserve(static_cast<std::size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         if (static_cast<std::size_t>(i) == list.size())
             list.push_back(prototype);

@@ -4,6 +4,7 @@
 #include "base/TraceLog.h"
 #include "data/SystemIni.h"
 #include "game/SceneManager.h"
+#include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
 #include "platform/WinConstants.h"
 #include "platform/window/WindowMessages.h"
@@ -121,8 +122,9 @@ std::intptr_t MainWindow::WndProc(const WindowMessage& message)
         MainHwnd = nullptr;
         if (thread_ != nullptr)
             thread_->DetachWindow();
+        // A run that a failure ended (its box was shown) is no orderly end for the tool either.
         if (TestPlayMode)
-            NotifyTestPlayEnd(1);
+            NotifyTestPlayEnd(platform::FailureEndsTheRun() ? 0 : 1);
         if (thread_ != nullptr)
             thread_->Queue().PostQuit(0);
         return 0;

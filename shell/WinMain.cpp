@@ -150,7 +150,7 @@ int WinMain(void*, void*, const char*, int showCommand)
     const int exitCode = RunMessageLoop(windowThread);
     DebugLog("I");
     if (TestPlayMode)
-        NotifyTestPlayEnd(1);
+        NotifyTestPlayEnd(FailureEndsTheRun() ? 0 : 1);
     DebugLog("J");
     // A close requested from outside the window (a signal, a fault before the window existed) ends
     // the game thread in the window's own shut-down; nothing may be left running here.

@@ -5,6 +5,7 @@
 #include "platform/display/PixelKernels.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace gfx::d3d {
 
@@ -166,6 +167,36 @@ HRESULT Device::Clear(PixelSurface& target, const Rect& r, std::uint32_t argb)
     return D3D_OK;
 }
 
+namespace {
+
+template <class Texel>
+bool NoTexelHidden(const PixelSurface& pixels, std::uint32_t alphaBits)
+{
+    const auto bits = static_cast<Texel>(alphaBits);
+    for (int y = 0; y < pixels.Height(); ++y) {
+        const Texel* row = pixels.Row<Texel>(y);
+        bool hidden = false; // no early exit inside a row: the loop stays branch-free
+        for (int x = 0; x < pixels.Width(); ++x)
+            hidden |= (row[x] & bits) == 0;
+        if (hidden)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Texture::EveryTexelShown(std::uint32_t alphaBits) const
+{
+    if (pixels_.Revision() != lookedAtRevision_ || alphaBits != lookedAtBits_) {
+        everyTexelShown_ = platform::BytesPerPixel(pixels_.Format()) == 4 ? NoTexelHidden<std::uint32_t>(pixels_, alphaBits)
+                                                                            : NoTexelHidden<std::uint16_t>(pixels_, alphaBits);
+        lookedAtRevision_ = pixels_.Revision();
+        lookedAtBits_ = alphaBits;
+    }
+    return everyTexelShown_;
+}
+
 HRESULT Device::DrawTexturedQuad(PixelSurface& target, const Rect& to, const Texture& texture, int sx, int sy, int sw,
                                  int sh, const QuadStates& states)
 {
@@ -182,7 +213,14 @@ HRESULT Device::DrawTexturedQuad(PixelSurface& target, const Rect& to, const Tex
         const int left = sw < 0 ? sx - w : sx, top = sh < 0 ? sy - h : sy;
         const bool inside = left >= 0 && top >= 0 && left + w <= src.Width() && top + h <= src.Height();
         if (inside && w == to.w && h == to.h && sw > 0 && sh > 0) {
-            platform::ConvertCopyAlphaKeyed(target, to.x, to.y, src, {sx, sy, sw, sh}, alphaBits);
+            // A texture without a hidden texel (a background, map chips without the key) is a plain
+            // copy; the result is the same, without the per-texel choice.
+            const bool sameLayout = platform::BytesPerPixel(src.Format()) == platform::BytesPerPixel(target.Format()) &&
+                                    (src.Format() == target.Format() || platform::BytesPerPixel(src.Format()) == 4);
+            if (sameLayout && texture.EveryTexelShown(alphaBits))
+                platform::Copy(target, to.x, to.y, src, {sx, sy, sw, sh});
+            else
+                platform::ConvertCopyAlphaKeyed(target, to.x, to.y, src, {sx, sy, sw, sh}, alphaBits);
             return D3D_OK;
         }
         const bool sameLayout = platform::BytesPerPixel(src.Format()) == platform::BytesPerPixel(target.Format()) &&
@@ -208,6 +246,48 @@ HRESULT Device::DrawTexturedQuad(PixelSurface& target, const Rect& to, const Tex
     return D3D_OK;
 }
 
+namespace {
+
+// One colour of alpha a blended over 32-bit rows, four pixels (sixteen channels) at a time, with
+// the same rounding as BlendOver: (colour * a + target * (255 - a) + 127) / 255 per channel, the
+// division done as (x + 1 + (x >> 8)) >> 8, exact below 65535. An X8R8G8B8 target gets 0 in its
+// unused byte, as ArgbToPixel writes it.
+void BlendColourRows32(PixelSurface& target, const Rect& visible, std::uint32_t argb)
+{
+    typedef std::uint16_t Lanes __attribute__((vector_size(32)));
+    typedef std::uint8_t Bytes __attribute__((vector_size(16)));
+    const std::uint32_t a = argb >> 24;
+    const bool keepAlpha = target.Format() == PixelFormat::A8R8G8B8;
+    Lanes add{};
+    Bytes mask{};
+    for (int lane = 0; lane < 16; ++lane) {
+        const int channel = lane % 4; // blue, green, red, alpha in memory order
+        const std::uint32_t colour = (argb >> (8 * channel)) & 255u;
+        add[lane] = static_cast<std::uint16_t>(colour * a + 127);
+        mask[lane] = channel == 3 && !keepAlpha ? 0 : 0xFF;
+    }
+    const auto keep = static_cast<std::uint16_t>(255 - a);
+    for (int y = visible.y; y < visible.y + visible.h; ++y) {
+        std::uint8_t* row = target.Row<std::uint8_t>(y) + static_cast<std::ptrdiff_t>(visible.x) * 4;
+        const int bytes = visible.w * 4;
+        int i = 0;
+        for (; i + 16 <= bytes; i += 16) {
+            Bytes in;
+            std::memcpy(&in, row + i, 16);
+            Lanes x = __builtin_convertvector(in, Lanes) * keep + add;
+            x = (x + 1 + (x >> 8)) >> 8;
+            const Bytes out = __builtin_convertvector(x, Bytes) & mask;
+            std::memcpy(row + i, &out, 16);
+        }
+        for (; i < bytes; ++i) {
+            const std::uint32_t x = row[i] * std::uint32_t{keep} + add[i % 16];
+            row[i] = static_cast<std::uint8_t>(((x + 1 + (x >> 8)) >> 8) & mask[i % 16]);
+        }
+    }
+}
+
+} // namespace
+
 HRESULT Device::DrawColourQuad(PixelSurface& target, const Rect& to, std::uint32_t argb)
 {
     const std::uint32_t a = argb >> 24;
@@ -218,6 +298,10 @@ HRESULT Device::DrawColourQuad(PixelSurface& target, const Rect& to, std::uint32
         return D3D_OK;
     }
     const Rect visible = platform::Intersect(to, target.Width(), target.Height());
+    if (platform::BytesPerPixel(target.Format()) == 4) {
+        BlendColourRows32(target, visible, argb);
+        return D3D_OK;
+    }
     for (int y = visible.y; y < visible.y + visible.h; ++y)
         for (int x = visible.x; x < visible.x + visible.w; ++x)
             target.Set(x, y, BlendOver(target.Format(), argb, target.At(x, y)));

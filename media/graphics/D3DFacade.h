@@ -49,12 +49,18 @@ public:
     [[nodiscard]] platform::PixelSurface& Level0() { return pixels_; }
     [[nodiscard]] const platform::PixelSurface& Level0() const { return pixels_; }
     [[nodiscard]] Pool GetPool() const { return pool_; }
+    // True when every texel has one of alphaBits set, so a copy leaves nothing out: learnt by one
+    // look at the texels, kept until they change.
+    [[nodiscard]] bool EveryTexelShown(std::uint32_t alphaBits) const;
     [[nodiscard]] bool RenderTarget() const { return renderTarget_; }
 
 private:
     std::shared_ptr<int> live_; // the device's texture count, which may outlive the device
     std::shared_ptr<int> defaultLive_; // the device's default-pool count (default-pool textures only)
     platform::PixelSurface pixels_;
+    mutable std::uint64_t lookedAtRevision_ = ~std::uint64_t{0};
+    mutable std::uint32_t lookedAtBits_ = 0;
+    mutable bool everyTexelShown_ = false;
     Pool pool_;
     bool renderTarget_;
 };

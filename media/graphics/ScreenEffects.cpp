@@ -32,21 +32,26 @@ FadeAngles DDFade;
 
 // The Direct3D fade darkens the frame the scene drew. A scene that steps its fade without drawing
 // would darken the darkened frame again; the frame as it was before the last quad is kept, and put
-// back when the back buffer still holds exactly what the last quad left.
+// back when nothing has been drawn into the back buffer since the last quad (its revision tells).
 struct D3DFadeMemory {
     PixelSurface before;
-    PixelSurface after;
+    const PixelSurface* target = nullptr;
+    std::uint64_t revisionAfter = 0;
     bool valid = false;
 };
 D3DFadeMemory FadeMemory;
 
 double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
-bool SamePixels(const PixelSurface& a, const PixelSurface& b)
+bool SameShape(const PixelSurface& a, const PixelSurface& b)
 {
-    if (a.Width() != b.Width() || a.Height() != b.Height() || a.Format() != b.Format() || a.Pitch() != b.Pitch())
-        return false;
-    return std::memcmp(a.Bytes(), b.Bytes(), static_cast<std::size_t>(a.Pitch()) * static_cast<std::size_t>(a.Height())) == 0;
+    return a.Width() == b.Width() && a.Height() == b.Height() && a.Format() == b.Format() && a.Pitch() == b.Pitch();
+}
+
+// The pixels of from into to, of the same shape, as one write.
+void CopyPixels(PixelSurface& to, const PixelSurface& from)
+{
+    std::memcpy(to.Bytes(), from.Bytes(), static_cast<std::size_t>(from.Pitch()) * static_cast<std::size_t>(from.Height()));
 }
 
 // One Direct3D step: a black quad over the whole back buffer. False when no scene or target.
@@ -58,11 +63,15 @@ bool D3DFadeStep(double angle)
         return false;
     PixelSurface* pixels = target->lpDT ? target->lpDT->lpSurface : nullptr;
     if (pixels != nullptr) {
-        if (FadeMemory.valid && SamePixels(*pixels, FadeMemory.after))
-            *pixels = FadeMemory.before;
-        FadeMemory.before = *pixels;
+        const bool undrawn = FadeMemory.valid && FadeMemory.target == pixels &&
+                             pixels->Revision() == FadeMemory.revisionAfter && SameShape(*pixels, FadeMemory.before);
+        if (undrawn)
+            CopyPixels(*pixels, FadeMemory.before);
+        else
+            FadeMemory.before = *pixels;
         lpDevice->DrawColourQuad(*pixels, pixels->Bounds(), static_cast<std::uint32_t>(FadeAlpha(angle)) << 24);
-        FadeMemory.after = *pixels;
+        FadeMemory.target = pixels;
+        FadeMemory.revisionAfter = pixels->Revision();
         FadeMemory.valid = true;
     }
     if (lpDTCon->lpTarget != nullptr)

@@ -548,6 +548,8 @@ bool SurfaceLock::Lock(SD* sd)
 
 void SurfaceLock::Unlock()
 {
+    if (m_lpPixels != nullptr)
+        m_lpPixels->MarkWritten(); // written through m_lpBits while locked
     if (m_lpSD != nullptr && m_lpSD->lpDDData && m_lpSD->lpDDData->Get())
         m_lpSD->lpDDData->Get()->Unlock();
     m_lpSD = nullptr;

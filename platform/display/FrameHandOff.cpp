@@ -7,6 +7,21 @@
 
 namespace platform {
 
+namespace {
+
+// A row copy in 32-byte pieces: the compiler turns a plain memcpy of a row into a string move,
+// whose start-up cost is that of a whole short row.
+void CopyRow(std::uint8_t* __restrict to, const std::uint8_t* __restrict from, std::size_t bytes)
+{
+    std::size_t i = 0;
+    for (; i + 32 <= bytes; i += 32)
+        std::memcpy(to + i, from + i, 32);
+    for (; i < bytes; ++i)
+        to[i] = from[i];
+}
+
+} // namespace
+
 bool FrameHandOff::TakeChanges(const PixelSurface& back)
 {
     const int w = std::min(back.Width(), kFrameWidth);
@@ -23,7 +38,7 @@ bool FrameHandOff::TakeChanges(const PixelSurface& back)
         const std::uint8_t* row = back.Row<std::uint8_t>(y);
         std::uint8_t* kept = last_.data() + static_cast<std::size_t>(y) * rowBytes;
         if (changed || std::memcmp(kept, row, rowBytes) != 0) {
-            std::memcpy(kept, row, rowBytes);
+            CopyRow(kept, row, rowBytes);
             changed = true;
         }
     }

@@ -33,7 +33,12 @@ public:
     [[nodiscard]] bool Empty() const { return width_ == 0 || height_ == 0; }
     [[nodiscard]] Rect Bounds() const { return {0, 0, width_, height_}; }
 
-    [[nodiscard]] std::uint8_t* Bytes() { return reinterpret_cast<std::uint8_t*>(storage_.data()); }
+    // Every access that may write counts as a write (see Revision).
+    [[nodiscard]] std::uint8_t* Bytes()
+    {
+        ++revision_;
+        return reinterpret_cast<std::uint8_t*>(storage_.data());
+    }
     [[nodiscard]] const std::uint8_t* Bytes() const { return reinterpret_cast<const std::uint8_t*>(storage_.data()); }
 
     template <class Pixel>
@@ -46,6 +51,12 @@ public:
     // Writes one pixel (truncated to the format's size); nothing outside the surface.
     void Set(int x, int y, std::uint32_t value);
 
+    // Changes whenever the pixels may have changed: every writable access counts, and so does
+    // MarkWritten, for writers that keep a pointer from an earlier access (a lock). Equal revisions
+    // mean equal pixels, so what is learnt of the pixels can be kept until it changes.
+    [[nodiscard]] std::uint64_t Revision() const { return revision_; }
+    void MarkWritten() { ++revision_; }
+
     // The largest side the display accepts; larger surfaces come out empty.
     static constexpr int kMaxSide = 16384;
 
@@ -55,6 +66,7 @@ private:
     PixelFormat format_ = PixelFormat::X8R8G8B8;
     std::ptrdiff_t pitch_ = 0;
     std::vector<std::uint32_t> storage_; // 32-bit units keep every row aligned
+    std::uint64_t revision_ = 0;
 };
 
 } // namespace platform

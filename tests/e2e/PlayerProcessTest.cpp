@@ -179,3 +179,18 @@ TEST_F(PlayerProcessTest, AStartUpThatFailsNotifiesEndZeroOnlyAfterItsBox)
     EXPECT_EQ(tool.Drain(), (std::vector<std::string>{"1 4 1", "0 4 0"}));
     EXPECT_EQ(ReadFile(log), "エラー\tdata\\database\\System.dat のロードに失敗！\n");
 }
+
+TEST_F(PlayerProcessTest, ARunThatAFailureEndsNotifiesTwoFailedEndsAndExitsNonZero)
+{
+    const fs::path game = GameFolder();
+    std::ofstream(game / "bmp/Title.bmp", std::ios::binary | std::ios::trunc) << std::string(64, 'x');
+    const fs::path socketPath = runtime / "tool.sock";
+    const fs::path log = runtime / "boxes.txt";
+    ToolSocket tool(socketPath);
+    Player player(game, With({{"PLAYER_SHOW_COMMAND", "5"},
+                              {"PLAYER_TOOL_SOCKET", socketPath.string()},
+                              {"PLAYER_BOX_LOG", log.string()}}));
+    EXPECT_EQ(player.WaitExit(10000), 1);
+    EXPECT_EQ(tool.Drain(), (std::vector<std::string>{"1 4 1", "0 4 0", "0 4 0"}));
+    EXPECT_EQ(ReadFile(log), "エラー\tbmp\\Title.bmp の読み込みに失敗！\n");
+}

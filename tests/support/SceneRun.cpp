@@ -2,6 +2,7 @@
 
 #include "base/ProcessFlags.h"
 #include "base/Report.h"
+#include "data/DataGlobals.h"
 #include "data/SystemIni.h"
 #include "game/SceneFactory.h"
 #include "game/SceneManager.h"
@@ -131,6 +132,7 @@ void ResetGameState()
     gSceneManager.SetFrameSteps(nullptr);
     gSceneManager.current = gSceneManager.next = gSceneManager.previous = gSceneManager.keep = 0;
     gfx::ResetDrawingLayer();
+    ResetGameData();
     IniValues = {};
     platform::ReleaseAllKeys();
     for (InputState& input : InputStates)

@@ -39,6 +39,7 @@ const std::vector<std::string> kLibraryHeaderPrefixes = {"SDL", "ft2build", "fre
 
 // Files outside platform/ that include a library header on purpose.
 const std::set<std::string> kLibraryHeaderUsers = {
+    "bench/Goals.cpp",              // SDL's blit is a yardstick; its event queue takes the wakes
     "bench/PixelCore.cpp",          // SDL's own blit is the yardstick of the pixel core
     "tests/input/KeyTableTest.cpp", // the key table is checked against SDL's scancodes
     "tests/support/PngFile.cpp",    // golden frames are stored as PNG (tests only)
