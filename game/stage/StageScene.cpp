@@ -4,7 +4,6 @@
 #include "game/stage/StageScene.h"
 
 #include "base/MessageBoxes.h"
-#include "data/Database.h"
 #include "data/GameProgress.h"
 #include "data/SystemData.h"
 #include "data/WorldMap.h"
