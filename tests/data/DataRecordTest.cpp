@@ -309,6 +309,21 @@ TEST_F(DataRecordTest, FoldersAndMissingFilesDoNotOpen)
     EXPECT_EQ(land.moveCost, 5);
 }
 
+TEST_F(DataRecordTest, AFileLargerThanAnyDataFileIsRefusedUnreadWithAReportLine)
+{
+    // Sparse: costs no disk, and reading it whole would cost its size in memory.
+    folder_.WriteFile("data/database/Land.dat", Bytes().I32(443));
+    std::filesystem::resize_file(folder_.Path() / "data/database/Land.dat", kMaxDataFileBytes + 1);
+    folder_.WriteFile("data/database/Skill.dat", Bytes().I32(443));
+    std::filesystem::resize_file(folder_.Path() / "data/database/Skill.dat", kMaxDataFileBytes);
+    platform::GameFolder().Invalidate();
+    ReportOpen("Report_Game.txt");
+    EXPECT_EQ(OpenDataFile("data\\database\\Land.dat"), nullptr);
+    EXPECT_NE(ReportText().find("data\\database\\Land.dat : larger than 67108864 bytes, not read"), std::string::npos)
+        << ReportText();
+    EXPECT_NE(OpenDataFile("data\\database\\Skill.dat"), nullptr) << "the cap itself is still read";
+}
+
 TEST_F(DataRecordTest, FailedWritesAreReported)
 {
     LandRecord land;
