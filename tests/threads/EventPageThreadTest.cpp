@@ -225,6 +225,43 @@ TEST_F(EventPageThreadTest, RequestsOfAPagesLastStepAreAllServed)
 
 namespace {
 
+TEST(PageStartRace, AClosingAtAnyMomentAroundAPageStartEndsTheGameThreadsWait)
+{
+    // A game thread that runs a key-waiting page again and again until shut-down begins, and the
+    // window thread's close steps at a spread of moments: the page ends or never starts.
+    SetEventPageRunner(&TheEventRunner());
+    CurrentStage.SetDefaults();
+    CurrentProgress = GameProgress();
+    Event event;
+    event.pages.assign(1, EventPage());
+    event.pages[0].timing = kTimingStageStart;
+    event.pages[0].acts.push_back(Act(kEventMessage, {}, "wait"));
+    CurrentStage.events.push_back(event);
+    StageScene stage;
+    for (int round = 0; round < 100; ++round) {
+        AppClosing = false;
+        AppActive = 1;
+        platform::WorkerThread game;
+        ASSERT_TRUE(game.Start([&] {
+            while (!AppClosing.load())
+                stage.FireTrigger(nullptr, kTimingStageStart);
+        }));
+        std::this_thread::sleep_for(std::chrono::microseconds(round * 37 % 2000));
+        const Clock::time_point closed = Clock::now();
+        AppClosing = true;
+        TheEventRunner().RequestQuit();
+        while (!game.HasEnded() && Clock::now() - closed < std::chrono::seconds(2))
+            std::this_thread::yield();
+        ASSERT_TRUE(game.HasEnded()) << "round " << round;
+        game.Close();
+        EXPECT_FALSE(thEvent.HasHandle());
+    }
+    AppClosing = false;
+    AppActive = 0;
+    SetEventPageRunner(nullptr);
+    CurrentStage.SetDefaults();
+}
+
 TEST(ParkLimit, AWorkerThatReachesNoSafePointInTimeIsNotParkedLater)
 {
     std::atomic<bool> passedItsSafePoint{false};
