@@ -191,6 +191,23 @@ TEST_F(EventPageThreadTest, ADebuggingKeyWhileAMessageWaitsParksBothAndTheMessag
     EXPECT_EQ(CurrentProgress.variables[1], 7) << "the page went on after the message";
 }
 
+TEST_F(EventPageThreadTest, AQuitForTheGameThreadAlsoEndsThePageItWaitsFor)
+{
+    // Nobody tells the page: the waiting game thread passes its quit on.
+    AddPage({Act(kEventMessage, {}, "wait")});
+    FirePages(1, nullptr);
+    AttachWindow();
+    AppActive = 1;
+    ASSERT_EQ(GameThread.Start(GameThreadProc), 1);
+    while (pageSteps.load() < 3)
+        Window().Queue().ServeSent();
+    GameThread.PostQuit();
+    while (!GameThread.HasEnded())
+        Window().Queue().ServeSent();
+    EXPECT_EQ(firings, 1);
+    EXPECT_FALSE(thEvent.HasHandle());
+}
+
 TEST_F(EventPageThreadTest, RequestsOfAPagesLastStepAreAllServed)
 {
     // The music change of the stage slot asks the game thread to restart the music: one send to
