@@ -18,6 +18,9 @@ configure build
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
+echo "== the sources for 64-bit ARM (syntax only)"
+./tools/check-aarch64.sh
+
 echo "== address and undefined-behaviour sanitizer build"
 configure build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPLAYER_SANITIZE=ON -DPLAYER_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"

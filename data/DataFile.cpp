@@ -86,7 +86,7 @@ bool DataFile::ReadBytes(void* out, std::size_t size)
     return true;
 }
 
-bool DataFile::ReadInt32(int32_t& value)
+bool DataFile::ReadInt32Checked(int32_t& value)
 {
     unsigned char raw[4];
     if (!ReadBytes(raw, 4))

@@ -59,7 +59,17 @@ public:
     void Fail(const char* reason, bool silent = false);
 
     bool ReadBytes(void* out, std::size_t size);
-    bool ReadInt32(int32_t& value);
+    // Little-endian; the common case (four bytes there) is decided here, every other in the file.
+    bool ReadInt32(int32_t& value)
+    {
+        if (failed_ || bytes_.size() - position_ < 4)
+            return ReadInt32Checked(value);
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data()) + position_;
+        value = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                     static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+        position_ += 4;
+        return true;
+    }
     bool ReadDouble(double& value);
     // count little-endian int32 values, or doubles, in one block.
     bool ReadInt32s(int32_t* values, int32_t count);
@@ -84,6 +94,7 @@ public:
 
 private:
     DataFile(bool reading, std::string bytes, std::filesystem::path target, std::string name);
+    bool ReadInt32Checked(int32_t& value);
 
     bool reading_;
     int32_t version_ = CurrentDataVersion;

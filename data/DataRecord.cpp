@@ -6,6 +6,7 @@
 #include "platform/GamePath.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
@@ -130,6 +131,24 @@ RecordLayout DataRecord::Describe(int32_t version)
         layout.strings.push_back(reinterpret_cast<const std::byte*>(text) - base);
     if (version != CurrentDataVersion)
         RegisterFields(CurrentDataVersion); // the lists keep describing the current layout
+    if constexpr (std::endian::native == std::endian::little) {
+        for (int32_t i = 0; i < static_cast<int32_t>(layout.blocks.size()); ++i) {
+            const RecordLayout::Block& block = layout.blocks[i];
+            const auto bytes = static_cast<std::size_t>(block.elementSize) * static_cast<std::size_t>(std::max(block.count, 0));
+            if (block.offset < 0 || bytes == 0) {
+                // A link (four bytes read and dropped) or a block of nothing: a run of its own.
+                layout.runs.push_back({i, 1, -1, block.offset < 0 ? 4u : 0u});
+                continue;
+            }
+            RecordLayout::Run* last = layout.runs.empty() ? nullptr : &layout.runs.back();
+            if (last != nullptr && last->offset >= 0 && last->offset + static_cast<std::ptrdiff_t>(last->bytes) == block.offset) {
+                ++last->blockCount;
+                last->bytes += bytes;
+            } else {
+                layout.runs.push_back({i, 1, block.offset, bytes});
+            }
+        }
+    }
     return layout;
 }
 
@@ -184,7 +203,19 @@ bool DataRecord::LoadBlocks(DataFile& file, const RecordLayout& layout)
     int32_t fieldCount = 0;
     if (!file.ReadInt32(fieldCount))
         return false;
-    for (int32_t i = 0; i < fieldCount; ++i) {
+    int32_t i = 0;
+    // Whole runs while the file holds all their blocks; whatever is left block by block.
+    for (const RecordLayout::Run& run : layout.runs) {
+        if (run.firstBlock + run.blockCount > fieldCount)
+            break;
+        int32_t ignored = 0;
+        const bool ok = run.offset >= 0 ? file.ReadBytes(Address(this, run.offset), run.bytes)
+                                        : run.bytes == 0 || file.ReadInt32(ignored);
+        if (!ok)
+            return false;
+        i = run.firstBlock + run.blockCount;
+    }
+    for (; i < fieldCount; ++i) {
         if (static_cast<std::size_t>(i) >= layout.blocks.size()) {
             // More blocks than this version has: the bad index of the field list, reported once.
             vector_detail::ReportBadIndex(i, static_cast<long long>(layout.blocks.size()));

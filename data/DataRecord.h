@@ -35,6 +35,15 @@ struct RecordLayout {
     };
     Vector<Block> blocks;
     Vector<std::ptrdiff_t> strings;
+    // Blocks that follow each other in the record as in the file, read as one copy (the file's
+    // little-endian numbers are the memory image on a little-endian host).
+    struct Run {
+        int32_t firstBlock = 0;
+        int32_t blockCount = 0;
+        std::ptrdiff_t offset = 0;
+        std::size_t bytes = 0;
+    };
+    Vector<Run> runs;
 };
 
 // Smallest body: its two counts.

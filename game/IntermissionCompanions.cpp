@@ -32,8 +32,6 @@ constexpr int kPriceY = IntermissionLayout::kStatus.y + 165;
 constexpr int kMaxSkillRows = 10;
 constexpr int kTitleY = 16;
 
-bool Triggered(int button) { return (InputStates[0].buttonBits & (1u << button)) != 0; }
-
 void DrawPrice(int x, int y, int price)
 {
     gfx::Font::PrintfFrame(&gfx::Fonts[0], &gfx::BackBuffer, x, y, 0, 0, "%d S", price);
@@ -79,7 +77,7 @@ void IntermissionScene::RunCompanionScreen(const CompanionScreen& screen)
         MenuCursorStack.MoveList(&input.dirBits, 1, &listTop_, kCandidateTop, kCandidateSpacing, 0, visible, total, 1,
                                  nullptr);
         DSPlayCursorSe(&input.dirBits, 3, kSeCursor);
-        if (Triggered(0)) {
+        if (ButtonPressed(0)) {
             const int row = MenuCursorStack.current->row;
             if (!screen.list.IsValidIndex(row)) {
                 PlaySystemSe(kSeError);
@@ -91,11 +89,8 @@ void IntermissionScene::RunCompanionScreen(const CompanionScreen& screen)
             subState = 2;
             return;
         }
-        if (Triggered(1)) {
-            PlaySystemSe(kSeCancel);
-            ReturnToMenu();
+        if (CancelledToMenu())
             return;
-        }
         ClearScreen();
         for (int i = 0; i < visible; ++i) {
             if (!screen.list.IsValidIndex(listTop_ + i))
@@ -119,7 +114,7 @@ void IntermissionScene::RunCompanionScreen(const CompanionScreen& screen)
     }
     if (subState == 2) {
         MoveOnRows(kSubMenuX, kSubMenuY, 3);
-        if (Triggered(0)) {
+        if (ButtonPressed(0)) {
             switch (MenuCursorStack.current->row) {
             case 0:
                 PlaySystemSe(kSeDecide);
@@ -149,7 +144,7 @@ void IntermissionScene::RunCompanionScreen(const CompanionScreen& screen)
                 return;
             }
         }
-        if (Triggered(1)) {
+        if (ButtonPressed(1)) {
             PlaySystemSe(kSeCancel);
             MenuCursorStack.Pop(1);
             subState = 1;
@@ -167,11 +162,11 @@ void IntermissionScene::RunCompanionScreen(const CompanionScreen& screen)
     visibleRows_ = std::min(kMaxSkillRows, total);
     MoveOnList(&secondListTop_, IntermissionLayout::kSkillList.x, IntermissionLayout::kSkillList.y + menu::kRowHeight,
                visibleRows_, total, nullptr);
-    if (Triggered(0)) {
+    if (ButtonPressed(0)) {
         PlaySystemSe(kSeDecide);
         return;
     }
-    if (Triggered(1)) {
+    if (ButtonPressed(1)) {
         PlaySystemSe(kSeCancel);
         MenuCursorStack.Pop(1);
         subState = 2;
@@ -190,7 +185,7 @@ void IntermissionScene::StateRelease()
     }
     if (subState == 1) {
         MoveOnGrid();
-        if (Triggered(0)) {
+        if (ButtonPressed(0)) {
             FriendUnit* unit = GetPartyUnitAtCursor(*MenuCursorStack.current);
             if (unit == nullptr) {
                 PlaySystemSe(kSeError);
@@ -203,11 +198,8 @@ void IntermissionScene::StateRelease()
             subState = 2;
             return;
         }
-        if (Triggered(1)) {
-            PlaySystemSe(kSeCancel);
-            ReturnToMenu();
+        if (CancelledToMenu())
             return;
-        }
         DrawScreen();
         DrawStatusAtCursor();
         DrawGridChoice();
@@ -218,7 +210,7 @@ void IntermissionScene::StateRelease()
         return;
     }
     MoveOnRows(kReleaseMenuX, kSubMenuY, 2);
-    if (Triggered(0)) {
+    if (ButtonPressed(0)) {
         if (MenuCursorStack.current->row != 0) {
             PlaySystemSe(kSeDecide);
             MenuCursorStack.Pop(1);
@@ -240,7 +232,7 @@ void IntermissionScene::StateRelease()
         subState = 1;
         return;
     }
-    if (Triggered(1)) {
+    if (ButtonPressed(1)) {
         PlaySystemSe(kSeCancel);
         MenuCursorStack.Pop(1);
         subState = 1;

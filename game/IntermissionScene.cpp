@@ -50,8 +50,6 @@ const char* const kEntryNames[kIntermissionEntryCount] = {
 
 gfx::SD* Sheet(int number) { return &gfx::SurfaceTable[static_cast<std::size_t>(number)]; }
 
-bool Triggered(int button) { return (InputStates[0].buttonBits & (1u << button)) != 0; }
-
 // The description row above a list at layout position y.
 int DescriptionY(int listY) { return listY - 24; }
 
@@ -129,6 +127,15 @@ void IntermissionScene::ReturnToMenu()
     MenuCursorStack.Pop(1);
     state = kStateMenu;
     subState = 0;
+}
+
+bool IntermissionScene::CancelledToMenu()
+{
+    if (!ButtonPressed(1))
+        return false;
+    PlaySystemSe(kSeCancel);
+    ReturnToMenu();
+    return true;
 }
 
 void IntermissionScene::MoveOnGrid()
@@ -221,7 +228,7 @@ void IntermissionScene::DrawSkillScreen(const FriendUnit& unit, int top)
 void IntermissionScene::StateMenu()
 {
     MoveOnRows(IntermissionLayout::kMenu.x, IntermissionLayout::kMenu.y, entryCount_);
-    if (Triggered(0)) {
+    if (ButtonPressed(0)) {
         const int row = std::clamp(static_cast<int>(MenuCursorStack.current->row), 0, entryCount_ - 1);
         const int entry = entries_[row];
         if ((entry == kEntryHire && CurrentProgress.companionShop.empty()) ||
@@ -235,7 +242,7 @@ void IntermissionScene::StateMenu()
         MenuCursorStack.Push(0);
         return;
     }
-    if (Triggered(1)) {
+    if (ButtonPressed(1)) {
         // Cancelling the menu is the sortie.
         PlaySystemSe(kSeCancel);
         state = kStateSortie;
@@ -259,7 +266,7 @@ void IntermissionScene::StateStatus()
     if (subState == 1 || subState == 2) {
         MoveOnGrid();
         const bool second = subState == 2;
-        if (Triggered(0)) {
+        if (ButtonPressed(0)) {
             if (!second) {
                 PlaySystemSe(kSeDecide);
                 MenuCursorStack.Push(1);
@@ -292,7 +299,7 @@ void IntermissionScene::StateStatus()
             subState = 1;
             return;
         }
-        if (Triggered(1)) {
+        if (ButtonPressed(1)) {
             PlaySystemSe(kSeCancel);
             if (second) {
                 MenuCursorStack.Pop(2);
@@ -320,7 +327,7 @@ void IntermissionScene::StateStatus()
     visibleRows_ = std::min(kMaxSkillRows, total);
     MoveOnList(&listTop_, IntermissionLayout::kSkillList.x, IntermissionLayout::kSkillList.y + menu::kRowHeight,
                visibleRows_, total, second ? MenuCursorStack.previous : nullptr);
-    if (Triggered(0)) {
+    if (ButtonPressed(0)) {
         PlaySystemSe(kSeDecide);
         if (!second) {
             MenuCursorStack.Push(1);
@@ -336,7 +343,7 @@ void IntermissionScene::StateStatus()
         subState = 3;
         return;
     }
-    if (Triggered(1)) {
+    if (ButtonPressed(1)) {
         PlaySystemSe(kSeCancel);
         if (second) {
             MenuCursorStack.Pop(2);
@@ -367,7 +374,7 @@ void IntermissionScene::StateEquip()
     }
     if (subState == 1) {
         MoveOnGrid();
-        if (Triggered(0)) {
+        if (ButtonPressed(0)) {
             FriendUnit* unit = GetPartyUnitAtCursor(*MenuCursorStack.current);
             if (unit == nullptr) {
                 PlaySystemSe(kSeError);
@@ -379,11 +386,8 @@ void IntermissionScene::StateEquip()
             subState = 2;
             return;
         }
-        if (Triggered(1)) {
-            PlaySystemSe(kSeCancel);
-            ReturnToMenu();
+        if (CancelledToMenu())
             return;
-        }
         DrawScreen();
         DrawStatusAtCursor();
         DrawGridChoice();
@@ -397,7 +401,7 @@ void IntermissionScene::StateEquip()
         // Row 0 the weapon, row 1 the other equipment.
         MoveOnRows(kSlotRowsX, kSlotRowsY, 2);
         const int slot = std::clamp(static_cast<int>(MenuCursorStack.current->row), 0, 1);
-        if (Triggered(0)) {
+        if (ButtonPressed(0)) {
             PlaySystemSe(kSeDecide);
             CurrentProgress.GetItemsOfType(candidates_, slot == 0 ? kItemWeapon : kItemEquipment, 1);
             listTop_ = 0;
@@ -405,14 +409,14 @@ void IntermissionScene::StateEquip()
             subState = 3;
             return;
         }
-        if (Triggered(1)) {
+        if (ButtonPressed(1)) {
             PlaySystemSe(kSeCancel);
             MenuCursorStack.Pop(1);
             subState = 1;
             return;
         }
         // The third button takes the slot's item off (held, it tries again every frame).
-        if (Triggered(kThirdButton)) {
+        if (ButtonPressed(kThirdButton)) {
             PlaySystemSe(selected_->Unequip(slot) != 0 ? kSeDecide : kSeError);
             return;
         }
@@ -430,7 +434,7 @@ void IntermissionScene::StateEquip()
     MoveOnList(&listTop_, IntermissionLayout::kCandidates.x, IntermissionLayout::kCandidates.y + menu::kRowHeight,
                visibleRows_, total, nullptr);
     const int row = MenuCursorStack.current->row;
-    if (Triggered(0)) {
+    if (ButtonPressed(0)) {
         if (candidates_.IsValidIndex(row) && selected_->Equip(slot, candidates_[row]) != 0) {
             PlaySystemSe(kSeEquip);
             MenuCursorStack.Pop(1);
@@ -440,7 +444,7 @@ void IntermissionScene::StateEquip()
         }
         return;
     }
-    if (Triggered(1)) {
+    if (ButtonPressed(1)) {
         PlaySystemSe(kSeCancel);
         MenuCursorStack.Pop(1);
         subState = 2;
@@ -465,7 +469,7 @@ void IntermissionScene::StateLeader()
         subState = 1;
     }
     MoveOnGrid();
-    if (Triggered(0)) {
+    if (ButtonPressed(0)) {
         PlaySystemSe(kSeDecide);
         FriendUnit* unit = GetPartyUnitAtCursor(*MenuCursorStack.current);
         if (unit == nullptr) {
@@ -478,11 +482,8 @@ void IntermissionScene::StateLeader()
         ReturnToMenu();
         return;
     }
-    if (Triggered(1)) {
-        PlaySystemSe(kSeCancel);
-        ReturnToMenu();
+    if (CancelledToMenu())
         return;
-    }
     DrawScreen();
     DrawStatusAtCursor();
     DrawGridChoice();
@@ -513,7 +514,7 @@ void IntermissionScene::StateItems()
     visibleRows_ = std::min(kMaxInventoryRows, total);
     MoveOnList(&listTop_, IntermissionLayout::kInventory.x, IntermissionLayout::kInventory.y + menu::kRowHeight,
                visibleRows_, total, second ? MenuCursorStack.previous : nullptr);
-    if (Triggered(0)) {
+    if (ButtonPressed(0)) {
         PlaySystemSe(kSeDecide);
         if (!second) {
             MenuCursorStack.Push(1);
@@ -528,7 +529,7 @@ void IntermissionScene::StateItems()
         subState = 1;
         return;
     }
-    if (Triggered(1)) {
+    if (ButtonPressed(1)) {
         PlaySystemSe(kSeCancel);
         if (second) {
             MenuCursorStack.Pop(2);

@@ -88,6 +88,8 @@ private:
     void RunCompanionScreen(const CompanionScreen& screen);
 
     void ReturnToMenu();
+    // Button 1 pressed: the cancel sound and back to the menu.
+    bool CancelledToMenu();
     // A grid step over the party's 8 x 8 cells with the cursor sound on both axes.
     void MoveOnGrid();
     // A list step with the cursor sound; the indicator (a lower level) follows the scrolling.

@@ -31,8 +31,6 @@ constexpr int kDifficultyCursorY = 240;
 constexpr int kQuitX = 240;
 constexpr int kQuitY = 224;
 
-bool Triggered(int button) { return (InputStates[0].buttonBits & (1u << button)) != 0; }
-
 } // namespace
 
 int NextDifficulty(int difficulty, std::uint16_t pulses, int maximum)
@@ -65,18 +63,15 @@ void IntermissionScene::StateSave()
     if (subState == 1) {
         MoveOnList(&listTop_, IntermissionLayout::kSaveList.x, IntermissionLayout::kSaveList.y + menu::kRowHeight,
                    visibleRows_, total, nullptr);
-        if (Triggered(0)) {
+        if (ButtonPressed(0)) {
             PlaySystemSe(kSeDecide);
             MenuCursorStack.Push(0);
             MenuCursorStack.current->row = 1; // opens on "もどる"
             subState = 2;
             return;
         }
-        if (Triggered(1)) {
-            PlaySystemSe(kSeCancel);
-            ReturnToMenu();
+        if (CancelledToMenu())
             return;
-        }
         ClearScreen();
         DrawSaveSlotList(&gfx::BackBuffer, IntermissionLayout::kSaveList.x, IntermissionLayout::kSaveList.y,
                          SaveSlotList, listTop_, visibleRows_);
@@ -84,7 +79,7 @@ void IntermissionScene::StateSave()
         return;
     }
     MoveOnRows(kQuestionX, kQuestionY, 2);
-    const bool decided = Triggered(0);
+    const bool decided = ButtonPressed(0);
     if (decided && MenuCursorStack.current->row == 0) {
         const int slot = MenuCursorStack.previous->row;
         CurrentProgress.lastSaveSlot = slot;
@@ -101,7 +96,7 @@ void IntermissionScene::StateSave()
         subState = 1;
         return;
     }
-    if (decided || Triggered(1)) {
+    if (decided || ButtonPressed(1)) {
         PlaySystemSe(decided ? kSeDecide : kSeCancel);
         MenuCursorStack.Pop(1);
         subState = 1;
@@ -127,12 +122,12 @@ void IntermissionScene::StateDifficulty()
     cursor.y = kDifficultyCursorY;
     CurrentProgress.difficulty =
         NextDifficulty(CurrentProgress.difficulty, InputStates[0].dirBits, std::max(0, GameSystem.difficultyMax));
-    if (Triggered(0)) {
+    if (ButtonPressed(0)) {
         PlaySystemSe(kSeDecide);
         ReturnToMenu();
         return;
     }
-    if (Triggered(1)) {
+    if (ButtonPressed(1)) {
         PlaySystemSe(kSeCancel);
         CurrentProgress.difficulty = difficultyOnEntry_;
         ReturnToMenu();
@@ -152,7 +147,7 @@ void IntermissionScene::StateQuit()
         subState = 1;
     }
     MoveOnRows(kQuitX, kQuitY, 2);
-    if (Triggered(0)) {
+    if (ButtonPressed(0)) {
         PlaySystemSe(kSeDecide);
         if (MenuCursorStack.current->row == 0)
             platform::PostMessage(MainHwnd.load(), platform::WM_CLOSE, 0, 0);
@@ -160,11 +155,8 @@ void IntermissionScene::StateQuit()
             ReturnToMenu();
         return;
     }
-    if (Triggered(1)) {
-        PlaySystemSe(kSeCancel);
-        ReturnToMenu();
+    if (CancelledToMenu())
         return;
-    }
     gfx::DDBoxFillAll(&gfx::BackBuffer, kBackgroundColour);
     gfx::Fonts[0].TextOutFrame(&gfx::BackBuffer, menu::kCentred, menu::kCentred, 0, 0,
                                platform::Sjis("ゲームしゅうりょう\nやっぱりやめる"), menu::kQuestionMargin);

@@ -1,6 +1,5 @@
 #include "game/Shop.h"
 
-#include "data/Database.h"
 #include "data/GameProgress.h"
 #include "data/ItemRecord.h"
 #include "game/MenuWindows.h"
@@ -23,8 +22,6 @@ constexpr int kBackgroundColour = 16;
 constexpr int kMenuX = 296;
 constexpr int kMenuY = 272;
 constexpr int kInfoX = 240;
-
-bool Triggered(int button) { return (InputStates[0].buttonBits & (1u << button)) != 0; }
 
 const ItemRecord* RecordOf(const ItemSlot* slot)
 {
@@ -99,7 +96,7 @@ void Shop::StateMenu(int& left)
     InputState& input = InputStates[0];
     MenuCursorStack.MoveGrid(&input.dirBits, kMenuX, kMenuY, 0, 16, 1, 3);
     DSPlayCursorSe(&input.dirBits, 2, kSeCursor);
-    if (Triggered(0)) {
+    if (ButtonPressed(0)) {
         switch (MenuCursorStack.current->row) {
         case 0:
             if (goods.empty()) {
@@ -123,7 +120,7 @@ void Shop::StateMenu(int& left)
             left = 1;
             return;
         }
-    } else if (Triggered(1) && cancelLeaves_) {
+    } else if (ButtonPressed(1) && cancelLeaves_) {
         PlaySound(kSeCancel);
         state = kShopEnter;
         left = 1;
@@ -143,7 +140,7 @@ void Shop::StateList(ItemSlotList& list, bool buying)
     DSPlayCursorSe(&input.dirBits, 3, kSeCursor);
     const int row = MenuCursorStack.current->row;
     selected = list.IsValidIndex(row) ? &list[row] : nullptr;
-    if (Triggered(0)) {
+    if (ButtonPressed(0)) {
         const ItemRecord* record = RecordOf(selected);
         // Anything can be bought; only a held item with a price can be sold.
         const bool allowed = buying ? selected != nullptr
@@ -157,7 +154,7 @@ void Shop::StateList(ItemSlotList& list, bool buying)
             state = buying ? kShopBuyQuantity : kShopSellQuantity;
             return;
         }
-    } else if (Triggered(1)) {
+    } else if (ButtonPressed(1)) {
         PlaySound(kSeCancel);
         MenuCursorStack.Pop(1);
         state = kShopMenu;
@@ -193,7 +190,7 @@ void Shop::StateQuantity(bool buying)
     }
     const int64_t total = price * quantity;
 
-    if (Triggered(0)) {
+    if (ButtonPressed(0)) {
         if (buying && quantity <= 0) {
             PlaySound(kSeError);
         } else if (CurrentProgress.AddItem(itemId, buying ? quantity : -quantity) == 0) {
@@ -206,7 +203,7 @@ void Shop::StateQuantity(bool buying)
             state = buying ? kShopBuyList : kShopSellList;
             return;
         }
-    } else if (Triggered(1)) {
+    } else if (ButtonPressed(1)) {
         PlaySound(kSeCancel);
         MenuCursorStack.Pop(1);
         state = buying ? kShopBuyList : kShopSellList;

@@ -38,8 +38,6 @@ enum TitleState { kStateMenu = 1, kStateLoadList = 2 };
 
 gfx::SD* Sheet(int number) { return &gfx::SurfaceTable[static_cast<std::size_t>(number)]; }
 
-bool Triggered(int button) { return (InputStates[0].buttonBits & (1u << button)) != 0; }
-
 } // namespace
 
 TitleScene::TitleScene() : Scene(kSceneTitle)
@@ -88,7 +86,7 @@ void TitleScene::StateMenu()
     InputState& input = InputStates[0];
     MenuCursorStack.MoveGrid(&input.dirBits, 208, 360, 0, 32, 1, entryCount_);
     DSPlayCursorSe(&input.dirBits, 2, kSeCursor);
-    if (Triggered(0)) {
+    if (ButtonPressed(0)) {
         PlaySystemSe(kSeDecide);
         const int row = std::clamp(static_cast<int>(MenuCursorStack.current->row), 0, entryCount_ - 1);
         switch (entryIds_[row]) {
@@ -125,7 +123,7 @@ void TitleScene::StateLoadList()
     listRows_ = std::min(kMaxListRows, slotCount);
     MenuCursorStack.MoveList(&input.dirBits, 1, &listTop_, kListY + 16, 16, kListX, listRows_, slotCount, 1, nullptr);
     DSPlayCursorSe(&input.dirBits, 3, kSeCursor);
-    if (Triggered(0)) {
+    if (ButtonPressed(0)) {
         const int slot = MenuCursorStack.current->row;
         if (!SaveSlotList.IsValidIndex(slot) || SaveSlotList[slot].usedFlag == 0) {
             PlaySystemSe(kSeError);
@@ -142,7 +140,7 @@ void TitleScene::StateLoadList()
         LeaveTo(kSceneIntermission);
         return;
     }
-    if (Triggered(1)) {
+    if (ButtonPressed(1)) {
         PlaySystemSe(kSeCancel);
         MenuCursorStack.Pop(1);
         state = kStateMenu;

@@ -48,8 +48,6 @@ enum Facing { kFacingDown = 0, kFacingUp = 1, kFacingLeft = 2, kFacingRight = 3 
 
 gfx::SD* Sheet(int number) { return &gfx::SurfaceTable[static_cast<std::size_t>(number)]; }
 
-bool Triggered(int button) { return (InputStates[0].buttonBits & (1u << button)) != 0; }
-
 bool OnMap(int x, int y) { return x >= 0 && y >= 0 && x < GameWorldMap.width && y < GameWorldMap.height; }
 
 } // namespace
@@ -214,7 +212,7 @@ void WorldMapScene::StateCursor()
     if (activeEntry_ != nullptr && activeEntry_->kind == kWorldStage) {
         const bool opensByItself = NeedsDecide(activeEntry_) == 0 && !holdCell_;
         const bool opensOnDecide =
-            Triggered(0) && (activeEntry_->replayable != 0 || IsCleared(activeEntry_) == 0);
+            ButtonPressed(0) && (activeEntry_->replayable != 0 || IsCleared(activeEntry_) == 0);
         if (opensByItself || opensOnDecide) {
             CurrentProgress.worldMapX = cursor.col;
             CurrentProgress.worldMapY = cursor.row;
@@ -224,7 +222,7 @@ void WorldMapScene::StateCursor()
             return; // nothing is drawn in this frame
         }
     }
-    if (Triggered(1)) {
+    if (ButtonPressed(1)) {
         PlaySystemSe(kSeCancel);
         CurrentProgress.worldMapX = cursor.col;
         CurrentProgress.worldMapY = cursor.row;
@@ -249,7 +247,7 @@ void WorldMapScene::StateConfirm()
     if (subState == 1) {
         MenuCursorStack.MoveGrid(&input.dirBits, kConfirmX, kConfirmY + 16, 0, 16, 1, 2);
         DSPlayCursorSe(&input.dirBits, 2, kSeCursor);
-        if (Triggered(0)) {
+        if (ButtonPressed(0)) {
             PlaySystemSe(kSeDecide);
             if (MenuCursorStack.current->row == 0 && stageLoaded_) {
                 if (FindLeaderIndex() == -1) {
@@ -266,7 +264,7 @@ void WorldMapScene::StateConfirm()
             LeaveConfirmation();
             return;
         }
-        if (Triggered(1)) {
+        if (ButtonPressed(1)) {
             PlaySystemSe(kSeCancel);
             LeaveConfirmation();
             return;
@@ -281,7 +279,7 @@ void WorldMapScene::StateConfirm()
         return;
     }
     // No leader in the party: the message stays until decide.
-    if (Triggered(0)) {
+    if (ButtonPressed(0)) {
         PlaySystemSe(kSeDecide);
         LeaveConfirmation();
         return;

@@ -155,6 +155,10 @@ std::optional<fs::path> GamePathResolver::Resolve(std::string_view gamePath, Wan
         if (!fs::is_regular_file(current, error) || !StaysInside(current))
             return std::nullopt;
         break;
+    case Want::FileToOpen:
+        if (!fs::is_regular_file(current, error))
+            return std::nullopt;
+        break;
     case Want::Folder:
         if (!fs::is_directory(current, error) || !StaysInside(current))
             return std::nullopt;
@@ -172,6 +176,11 @@ std::optional<fs::path> GamePathResolver::Resolve(std::string_view gamePath, Wan
 std::optional<fs::path> GamePathResolver::ResolveFile(std::string_view gamePath)
 {
     return Resolve(gamePath, Want::File);
+}
+
+std::optional<fs::path> GamePathResolver::ResolveFileToOpen(std::string_view gamePath)
+{
+    return Resolve(gamePath, Want::FileToOpen);
 }
 
 std::optional<fs::path> GamePathResolver::ResolveFolder(std::string_view gamePath)
@@ -218,14 +227,31 @@ bool IsBeneath(const fs::path& path, const fs::path& folder)
 
 } // namespace
 
+fs::path GamePathResolver::RealRoot() const
+{
+    std::error_code error;
+    const fs::path here = fs::current_path(error);
+    std::lock_guard guard(rootLock_);
+    if (error || realRoot_.empty() || here != realRootFrom_) {
+        realRoot_ = fs::canonical(root_, error);
+        realRootFrom_ = error ? fs::path() : here;
+        if (error)
+            realRoot_.clear();
+    }
+    return realRoot_;
+}
+
 bool GamePathResolver::StaysInside(const fs::path& path) const
 {
     std::error_code error;
-    const fs::path realRoot = fs::canonical(root_, error);
-    if (error)
-        return false;
     const fs::path real = fs::canonical(path, error);
-    return !error && IsBeneath(real, realRoot);
+    return !error && RealPathStaysInside(real);
+}
+
+bool GamePathResolver::RealPathStaysInside(const fs::path& realPath) const
+{
+    const fs::path realRoot = RealRoot();
+    return !realRoot.empty() && IsBeneath(realPath, realRoot);
 }
 
 void GamePathResolver::Invalidate()
@@ -277,7 +303,8 @@ std::FILE* OpenGameFile(std::string_view gamePath, const char* mode)
 {
     const bool reading = mode[0] == 'r';
     GamePathResolver& folder = GameFolder();
-    std::optional<fs::path> path = reading ? folder.ResolveFile(gamePath) : folder.ResolveForWriting(gamePath);
+    // A file read is checked once it is open (below), where a link swapped in cannot escape it.
+    std::optional<fs::path> path = reading ? folder.ResolveFileToOpen(gamePath) : folder.ResolveForWriting(gamePath);
     if (!path)
         return nullptr;
     const int descriptor = ::open(path->c_str(), OpenFlags(mode), 0666);
@@ -288,7 +315,8 @@ std::FILE* OpenGameFile(std::string_view gamePath, const char* mode)
     // What was opened, not what was checked before: a link swapped in between is caught here.
     if (usable) {
         const std::optional<fs::path> opened = OpenedPath(descriptor);
-        usable = !opened || folder.StaysInside(*opened);
+        // Without /proc the path checked before opening is all there is.
+        usable = opened ? folder.RealPathStaysInside(*opened) : folder.StaysInside(*path);
     }
     if (usable && mode[0] == 'w')
         usable = ::ftruncate(descriptor, 0) == 0;

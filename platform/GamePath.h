@@ -30,6 +30,9 @@ public:
 
     // An existing regular file.
     [[nodiscard]] std::optional<std::filesystem::path> ResolveFile(std::string_view gamePath);
+    // The same without the check that its real path stays in the game folder, for a caller that
+    // checks what it then opened (a check made before opening could be outrun by a link anyway).
+    [[nodiscard]] std::optional<std::filesystem::path> ResolveFileToOpen(std::string_view gamePath);
     // An existing folder.
     [[nodiscard]] std::optional<std::filesystem::path> ResolveFolder(std::string_view gamePath);
     // Where to create or replace a file: its folders must exist inside the game folder; the last
@@ -45,13 +48,22 @@ public:
 
     // True when a path's real path (links followed) lies inside the game folder's real path.
     [[nodiscard]] bool StaysInside(const std::filesystem::path& path) const;
+    // The same for a path that is real already (what the system says a descriptor opened).
+    [[nodiscard]] bool RealPathStaysInside(const std::filesystem::path& realPath) const;
 
 private:
-    enum class Want { File, Folder, Parent };
+    enum class Want { File, FileToOpen, Folder, Parent };
     std::optional<std::filesystem::path> Resolve(std::string_view gamePath, Want want);
     const std::vector<std::string>& Listing(const std::filesystem::path& folder);
 
+    // The game folder's real path, worked out again only when the current folder has changed
+    // (every file opened asks for it twice).
+    [[nodiscard]] std::filesystem::path RealRoot() const;
+
     std::filesystem::path root_;
+    mutable std::mutex rootLock_;
+    mutable std::filesystem::path realRoot_;
+    mutable std::filesystem::path realRootFrom_; // the current folder it was worked out in
     std::mutex lock_;
     std::map<std::filesystem::path, std::vector<std::string>> listings_;
 };

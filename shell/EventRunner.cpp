@@ -63,6 +63,10 @@ bool EventRunner::RunPage(const std::function<void()>& page, const std::function
     EventRequest request;
     for (;;) {
         platform::ParkIfRequested();
+        // The game thread told to quit passes it on, so the page ends even if the window thread
+        // never saw it running.
+        if (WorkerMustQuit())
+            thEvent.PostQuit();
         while (thEvent.TakeRequest(request))
             serve(request);
         if (thEvent.HasEnded())

@@ -1,16 +1,22 @@
 #include "shell/SystemInfo.h"
 
 #include "base/Report.h"
-#include "platform/Clock.h"
 
-#include <cpuid.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <string>
 #include <sys/statvfs.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
+
+#if defined(__x86_64__) || defined(__i386__)
+#define PLAYER_X86_IDENTIFICATION 1
+#include <cpuid.h>
 #include <x86intrin.h>
+#endif
 
 namespace {
 
@@ -62,9 +68,60 @@ bool IsOSVersionAtLeast(int major, int minor)
     return ownMajor > major || (ownMajor == major && ownMinor >= minor);
 }
 
+namespace {
+
+// The value of the first "key : value" line of /proc/cpuinfo whose key is key.
+std::string CpuInfoValue(const char* key)
+{
+    std::ifstream in("/proc/cpuinfo");
+    std::string line;
+    const std::size_t keyLength = std::strlen(key);
+    while (std::getline(in, line)) {
+        if (line.compare(0, keyLength, key) != 0)
+            continue;
+        const std::size_t colon = line.find(':', keyLength);
+        if (colon == std::string::npos || line.find_first_not_of(" \t", keyLength) != colon)
+            continue;
+        const std::size_t value = line.find_first_not_of(' ', colon + 1);
+        return value == std::string::npos ? std::string() : line.substr(value);
+    }
+    return {};
+}
+
+// The kernel's figure: the highest clock the cpufreq driver reports, else the current one.
+int KernelClockMHz()
+{
+    std::ifstream maxFreq("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq");
+    long long kHz = 0;
+    if (maxFreq >> kHz && kHz > 0)
+        return static_cast<int>(kHz / 1000);
+    const std::string mhz = CpuInfoValue("cpu MHz");
+    return mhz.empty() ? 0 : static_cast<int>(std::strtod(mhz.c_str(), nullptr));
+}
+
+#ifdef PLAYER_X86_IDENTIFICATION
+// Time-stamp cycles over a short sleep, against the monotonic clock: the counter runs at a constant
+// rate on every current processor, so a few milliseconds give the figure to a fraction of a
+// percent without holding up the start.
+int TimeStampClockMHz()
+{
+    constexpr long kSpanNs = 20'000'000;
+    const double startSeconds = MonotonicSeconds();
+    const unsigned long long startCycles = __rdtsc();
+    timespec pause{0, kSpanNs};
+    nanosleep(&pause, nullptr);
+    const unsigned long long cycles = __rdtsc() - startCycles;
+    const double seconds = MonotonicSeconds() - startSeconds;
+    return seconds > 0 ? static_cast<int>(static_cast<double>(cycles) / seconds / 1e6) : 0;
+}
+#endif
+
+} // namespace
+
 CpuInfo GetCPUInfo()
 {
     CpuInfo info;
+#ifdef PLAYER_X86_IDENTIFICATION
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
     if (__get_cpuid(0, &eax, &ebx, &ecx, &edx) == 0)
         return info;
@@ -83,18 +140,18 @@ CpuInfo GetCPUInfo()
         }
         info.brand = brand;
     }
-
-    // Time-stamp cycles over one second of the millisecond clock. The thread sleeps meanwhile: the
-    // counter runs at a constant rate on every current processor, so nothing needs to spin.
-    const std::uint32_t startMs = platform::NowMs();
-    const double startSeconds = MonotonicSeconds();
-    const unsigned long long startCycles = __rdtsc();
-    while (platform::NowMs() - startMs < 1000)
-        platform::SleepMs(10);
-    const unsigned long long cycles = __rdtsc() - startCycles;
-    const double seconds = MonotonicSeconds() - startSeconds;
-    if (seconds > 0)
-        info.clockMHz = static_cast<int>(static_cast<double>(cycles) / seconds / 1e6);
+    info.clockMHz = TimeStampClockMHz();
+#else
+    // Other processors have no such instruction: the kernel's description stands in for it.
+    info.vendor = CpuInfoValue("vendor_id");
+    if (info.vendor.empty())
+        info.vendor = CpuInfoValue("CPU implementer");
+    info.brand = CpuInfoValue("model name");
+    if (info.brand.empty())
+        info.brand = CpuInfoValue("Hardware");
+#endif
+    if (info.clockMHz <= 0)
+        info.clockMHz = KernelClockMHz();
     return info;
 }
 

@@ -17,7 +17,7 @@ struct CpuInfo {
     std::string brand;  // 48 characters of the extended brand, when reported
     int clockMHz = 0;
 };
-// Measures the clock over one second.
+// The clock from a short measurement of the time-stamp counter, else the kernel's figure.
 CpuInfo GetCPUInfo();
 
 // 9 on current systems (the Direct3D set-up's driver check).
@@ -39,8 +39,7 @@ double FreeDiskBytes();
 // Largest size the OS-name text can take, including the terminator.
 inline constexpr int kOsNameBuffer = 512;
 
-// The machine report: OS, CPU, memory, free disk. Takes about one second (the CPU clock is
-// measured over one second).
+// The machine report: OS, CPU, memory, free disk (the CPU clock is measured over 20 ms).
 int ReportSystemInfo();
 
 

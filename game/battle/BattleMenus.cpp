@@ -18,9 +18,8 @@ namespace {
 
 constexpr int kActingPose = 1;
 
-bool Triggered(int button) { return (InputStates[0].buttonBits & (1u << button)) != 0; }
-bool Decided() { return Triggered(0); }
-bool Cancelled() { return Triggered(1); }
+bool Decided() { return ButtonPressed(0); }
+bool Cancelled() { return ButtonPressed(1); }
 
 } // namespace
 

@@ -1,8 +1,8 @@
 #include "game/battle/BattleScene.h"
 
 #include "base/MessageBoxes.h"
-#include "data/Database.h"
 #include "data/GameProgress.h"
+#include "data/LandRecord.h"
 #include "data/StageMap.h"
 #include "data/SystemData.h"
 #include "game/SceneManager.h"
@@ -35,8 +35,7 @@ constexpr int kNameOnlyFrames = 14;
 constexpr int kMessageFrames = 70;
 constexpr int kFadeColour = 16;
 
-bool Triggered(int button) { return (InputStates[0].buttonBits & (1u << button)) != 0; }
-bool Decided() { return Triggered(0); }
+bool Decided() { return ButtonPressed(0); }
 
 double FrameScale() { return gSceneManager.FrameScale; }
 

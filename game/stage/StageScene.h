@@ -4,15 +4,18 @@
 // stays alive (keep flag) to resume when the battle returns.
 //
 // The bodies are split by concern:
-//   StageScene.cpp      construction, Init, Start and Exit, the turn flow (states 7 to 13, 16, 17,
-//                       20 to 23, 27, 28)
-//   StageMenus.cpp      deployment (1 to 6), the objectives view (6, 18), skills and items (14,
-//                       15), the party item list (19), the action menu
-//   StageDrawing.cpp    the map, units, events, overlays, windows and terrain information
-//   StageBoardCalls.cpp the grid, cursor, range, enemy and map-action members, calling the stage
-//                       board (game/stage/StageBoard.h), which holds those rules
-//   StageEvents.cpp     page matching, the timings and the event thread
-//   StageCommands.cpp   the 18 event commands
+//   StageScene.cpp        construction, Init, Start and Exit, the start of the attack and the
+//                         retreat (states 0, 7, 8, 29)
+//   StagePlayerPhase.cpp  the player phase (states 9 to 13, 16, 17, 20)
+//   StageEnemyPhase.cpp   the battle hand-over and the enemy phase (states 21 to 23)
+//   StageEnd.cpp          the stage clear and the game over (states 27, 28)
+//   StageMenus.cpp        deployment (1 to 5), the objectives view (6, 18), the status view
+//   StageUnitCommands.cpp the action menu, skills and items (14, 15), the party item list (19)
+//   StageDrawing.cpp      the map, units, events, overlays, windows and terrain information
+//   StageBoardCalls.cpp   the grid, cursor, range, enemy and map-action members, calling the stage
+//                         board (game/stage/StageBoard.h), which holds those rules
+//   StageEvents.cpp       page matching, the timings and the event thread
+//   StageCommands.cpp     the 18 event commands
 //
 // Three side conventions meet here; each has its own enum so they are never mixed up:
 //   a unit's side     Unit::enemySide          UnitSide  (0 player, 1 enemy)
@@ -149,7 +152,7 @@ public:
     [[nodiscard]] int ReplayFlag() const override { return replayFlag; }
     void RemoveUnitFromGrid(Unit* unit) override;
 
-    // ---- Turn flow (StageScene.cpp) ----
+    // ---- Turn flow (StageScene.cpp, StagePlayerPhase.cpp, StageEnemyPhase.cpp, StageEnd.cpp) ----
     void StateAttackStart();    // 7
     void StateRetreat();        // 8
     void StateMapCursor();      // 9
@@ -180,7 +183,7 @@ public:
     // The frames an enemy step waits: 12 x frame rate / 60 (at least 1).
     [[nodiscard]] static int32_t EnemyStepWait(int frameRate);
 
-    // ---- Menus and unit commands (StageMenus.cpp) ----
+    // ---- Menus and unit commands (StageMenus.cpp, StageUnitCommands.cpp) ----
     void StateDeployMenu();   // 1
     void StateDeploy();       // 2
     void StateSwap();         // 3

@@ -53,3 +53,6 @@ private:
 
 // The input list: exactly one element, used by everyone as element 0.
 extern Vector<InputState> InputStates;
+
+// Button i of input device 0 acts in this frame (after the frame's trigger step).
+[[nodiscard]] inline bool ButtonPressed(int button) { return (InputStates[0].buttonBits & (1u << button)) != 0; }

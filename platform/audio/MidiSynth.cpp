@@ -234,14 +234,14 @@ void MidiSynth::SystemReset()
 
 void MidiSynth::Attach(MidiOutStream* stream)
 {
-    auto lock = mixer_.Lock();
+    auto lock = mixer_.LockSources(); // the streams Mix advances
     if (std::find(streams_.begin(), streams_.end(), stream) == streams_.end())
         streams_.push_back(stream);
 }
 
 void MidiSynth::Detach(MidiOutStream* stream)
 {
-    auto lock = mixer_.Lock();
+    auto lock = mixer_.LockSources(); // the streams Mix advances
     streams_.erase(std::remove(streams_.begin(), streams_.end(), stream), streams_.end());
 }
 

@@ -63,7 +63,7 @@ private:
     void* settings_;
     void* synth_;
     std::string soundFont_;
-    std::vector<MidiOutStream*> streams_; // changed under the mixer lock
+    std::vector<MidiOutStream*> streams_; // changed under the mixer's sources lock
     std::vector<float> scratch_;
 };
 

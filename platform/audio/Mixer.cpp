@@ -17,6 +17,18 @@ float GainOfVolume(int hundredthsOfDb)
 void Mixer::Render(float* stereo, std::size_t frames)
 {
     std::fill(stereo, stereo + frames * kMixChannels, 0.0f);
+    MixVoices(stereo, frames);
+    {
+        std::lock_guard guard(sourcesLock_);
+        for (AudioSource* source : sources_)
+            source->Mix(stereo, frames);
+    }
+    for (std::size_t i = 0; i < frames * kMixChannels; ++i)
+        stereo[i] = std::clamp(stereo[i], -1.0f, 1.0f);
+}
+
+void Mixer::MixVoices(float* stereo, std::size_t frames)
+{
     std::lock_guard guard(lock_);
     for (auto& voice : voices_) {
         if (!voice->playing)
@@ -31,10 +43,6 @@ void Mixer::Render(float* stereo, std::size_t frames)
         if (voice->position >= total)
             voice->playing = false; // one-shot: a voice past its end stops
     }
-    for (AudioSource* source : sources_)
-        source->Mix(stereo, frames);
-    for (std::size_t i = 0; i < frames * kMixChannels; ++i)
-        stereo[i] = std::clamp(stereo[i], -1.0f, 1.0f);
 }
 
 std::vector<float> Mixer::Render(std::size_t frames)
@@ -46,14 +54,14 @@ std::vector<float> Mixer::Render(std::size_t frames)
 
 void Mixer::AddSource(AudioSource* source)
 {
-    std::lock_guard guard(lock_);
+    std::lock_guard guard(sourcesLock_);
     if (std::find(sources_.begin(), sources_.end(), source) == sources_.end())
         sources_.push_back(source);
 }
 
 void Mixer::RemoveSource(AudioSource* source)
 {
-    std::lock_guard guard(lock_);
+    std::lock_guard guard(sourcesLock_); // waits for a render that mixes it
     sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
 }
 

@@ -20,7 +20,8 @@ inline constexpr int kMixChannels = 2;
 using MixFrames = std::vector<float>;
 
 // Music (Ogg channels, the MIDI synth) plugs in here. Mix adds frames into out and runs on the
-// audio thread with the mixer lock held, so it must not block for long or call the mixer.
+// audio thread with the sources' lock held (LockSources), not the voices' lock: a sound effect
+// started while the synthesizer renders does not wait for it. It must not add or remove sources.
 class AudioSource {
 public:
     virtual ~AudioSource() = default;
@@ -50,14 +51,21 @@ public:
     std::shared_ptr<Voice> AddVoice(std::shared_ptr<const MixFrames> samples, float gain);
     void RemoveVoice(const std::shared_ptr<Voice>& voice);
 
-    // Every change of a voice's state goes through this lock, shared with Render.
+    // Every change of a voice's state goes through this lock, which Render holds only while it
+    // mixes the voices.
     [[nodiscard]] std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(lock_); }
+    // Held while the sources mix: what a source's Mix reads and another thread changes (the MIDI
+    // streams attached to the synth) goes through it.
+    [[nodiscard]] std::unique_lock<std::mutex> LockSources() { return std::unique_lock<std::mutex>(sourcesLock_); }
 
     [[nodiscard]] std::size_t VoiceCount();
 
 private:
+    void MixVoices(float* stereo, std::size_t frames);
+
     std::mutex lock_;
     std::vector<std::shared_ptr<Voice>> voices_;
+    std::mutex sourcesLock_;
     std::vector<AudioSource*> sources_;
 };
 

@@ -12,6 +12,8 @@
 #include <cstring>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -307,3 +309,54 @@ TEST(SoundBufferFormat, ABufferWhoseResampledSamplesWouldNotFitIsRefused)
     EXPECT_EQ(SoundBuffer::Create(mixer, Format(1, 8, 200000), 200u << 20), nullptr);
     EXPECT_NE(SoundBuffer::Create(mixer, Format(1, 8, 200000), 200000), nullptr);
 }
+
+namespace {
+
+// A source whose mix waits until the test lets it go, like a synthesizer rendering a long block.
+class HeldSource final : public AudioSource {
+public:
+    void Mix(float*, std::size_t) override
+    {
+        std::unique_lock guard(lock_);
+        mixing_ = true;
+        changed_.notify_all();
+        changed_.wait(guard, [this] { return released_; });
+    }
+    void WaitUntilMixing()
+    {
+        std::unique_lock guard(lock_);
+        changed_.wait(guard, [this] { return mixing_; });
+    }
+    void Release()
+    {
+        std::lock_guard guard(lock_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool mixing_ = false;
+    bool released_ = false;
+};
+
+TEST(Mixer, ASoundStartedWhileMusicRendersDoesNotWaitForIt)
+{
+    Mixer mixer;
+    HeldSource music;
+    mixer.AddSource(&music);
+    auto effect = ConstantBuffer(mixer, 1000, 100);
+    std::thread audio([&] { (void)mixer.Render(64); });
+    music.WaitUntilMixing();
+    // The audio thread is inside the music's mix: starting the effect must not need it to end.
+    effect->Stop();
+    effect->SetCurrentPosition(0);
+    effect->Play();
+    EXPECT_TRUE(effect->IsPlaying());
+    music.Release();
+    audio.join();
+    mixer.RemoveSource(&music);
+}
+
+} // namespace

@@ -40,12 +40,15 @@ protected:
 
 TEST_F(ResultsTest, RecoveryAddsEquipmentAndLandValuesWithinTheirRanges)
 {
-    ItemRecord& ring = AddItem(kItemEquipment);
+    // Each addition may move the table, so the records are taken once both are in.
+    const int32_t ringId = AddItem(kItemEquipment).id;
+    const int32_t charmId = AddItem(kItemEquipment).id;
+    ItemRecord& ring = ItemTable[ringId];
+    ItemRecord& charm = ItemTable[charmId];
     ring.statValue[kStatHp] = 5;
     ring.statValue[kStatSp] = -50;
     LandTable[0].statsArePercent = 1;
     LandTable[0].statModifier[kStatHp] = 10;
-    ItemRecord& charm = AddItem(kItemEquipment);
     charm.valuesArePercent = 1;
     charm.statValue[kStatHp] = -100;
     struct Case {

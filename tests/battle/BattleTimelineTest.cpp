@@ -186,9 +186,12 @@ TEST_F(BattleTest, ATimeSkillWithoutACurrentActionStillHitsAndRefundsTheTurn)
     // A quick time skill of step 0 drops the unit's own action of this round; a time skill after
     // it finds nothing to shift, yet it hits, costs its SP and, not being quick, gives the turn
     // back.
-    SkillRecord& quick = AddBattleSkill(kSkillTime, kTargetTime);
+    // Each addition may move the table, so the records are taken once both are in.
+    const int32_t quickId = AddBattleSkill(kSkillTime, kTargetTime).id;
+    const int32_t slowId = AddBattleSkill(kSkillTime, kTargetTime).id;
+    SkillRecord& quick = SkillTable[quickId];
+    SkillRecord& slow = SkillTable[slowId];
     quick.quick = 1;
-    SkillRecord& slow = AddBattleSkill(kSkillTime, kTargetTime);
     slow.spCost = 5;
     slow.powerBonus = -1;
     FriendUnit ally = MakeFriend("F", 1, {50, 50, 20, 20, 1, 1, 1, 1, 1, 1, 10});

@@ -377,3 +377,54 @@ TEST_F(NewestNumberedTest, NothingLoadableLeavesTheRecordAlone)
 }
 
 } // namespace
+
+namespace {
+
+// Blocks registered out of their order in memory, beside each other, with a double, an array, a
+// link and an empty block between them: blocks read as one copy must land where each belongs.
+class ScatteredRecord : public DataRecord {
+public:
+    ScatteredRecord() { RegisterFields(CurrentDataVersion); }
+    void RegisterFields(int32_t version) override
+    {
+        ClearFieldLists();
+        AddField(&second);
+        AddField(&first);
+        AddField8(&ratio);
+        AddField(values, 3);
+        AddLinkPlaceholder();
+        AddField(values, 0);
+        if (Stores(version, 443))
+            AddField(&last);
+        AddStrings(&name);
+    }
+    int32_t first = 0;
+    int32_t second = 0;
+    double ratio = 0;
+    int32_t values[3] = {};
+    int32_t last = 0;
+    std::string name;
+};
+
+TEST_F(DataRecordTest, BlocksAdjacentInTheRecordLoadWhereEachBelongs)
+{
+    ScatteredRecord record;
+    record.first = 1;
+    record.second = 2;
+    record.ratio = 0.25;
+    record.values[0] = 10, record.values[1] = 11, record.values[2] = 12;
+    record.last = 99;
+    record.name = "name";
+    const std::string saved = record_test::SavedFile(record);
+    ScatteredRecord loaded;
+    ASSERT_TRUE(record_test::LoadedFile(loaded, saved));
+    EXPECT_EQ(loaded.first, 1);
+    EXPECT_EQ(loaded.second, 2);
+    EXPECT_EQ(loaded.ratio, 0.25);
+    EXPECT_EQ(loaded.values[2], 12);
+    EXPECT_EQ(loaded.last, 99);
+    EXPECT_EQ(loaded.name, "name");
+    EXPECT_EQ(Hex(record_test::SavedFile(loaded)), Hex(saved));
+}
+
+} // namespace

@@ -2,7 +2,6 @@
 
 #include "base/MessageBoxes.h"
 #include "base/TraceLog.h"
-#include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "shell/SystemInfo.h"
 #include "tests/support/RecordingMessageBoxes.h"
@@ -107,11 +106,8 @@ TEST(Report, ConcurrentAppendsNeverOverwriteEachOther)
 TEST(Report, SystemAndDisplayReportsHaveTheirLinesInOrder)
 {
     TempGameFolder folder;
-    platform::VirtualClock clock;
-    platform::SetClockForTesting(&clock); // the CPU clock measurement waits one second
     ASSERT_EQ(ReportOpen("Report_Game.txt"), 1);
     EXPECT_EQ(ReportSystemInfo(), 1);
-    platform::SetClockForTesting(nullptr);
     DisplayReportData display;
     display.windowed = true;
     display.bitsPerPixel = 32;
@@ -123,7 +119,7 @@ TEST(Report, SystemAndDisplayReportsHaveTheirLinesInOrder)
     const auto lines = Lines(folder.ReadFile("Report_Game.txt"));
     const std::vector<std::string> patterns = {
         R"(OS : Linux \S+ PID 0 Build \d+)",
-        R"(CPU : .* -?\d+)",
+        R"(CPU : .* [1-9]\d*)", // a clock is always found: measured, or the kernel's figure
         R"(Mem Total : \d+\.\d{3}MB)",
         R"(Mem Free : +\d+MB)",
         R"(Vir Total : 0\.000MB)",

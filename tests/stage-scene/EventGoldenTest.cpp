@@ -1,5 +1,6 @@
 // The message command over the demo game's first stage, in the 8-bit and 32-bit DirectDraw modes:
-// the stage as the deployment menu left it, redrawn under the message window with its text.
+// the stage as the deployment menu left it, redrawn under the message window with its text. And
+// the stage's start page run as the player runs it: on thEvent, with the input script's keys.
 #include "data/EventCommands.h"
 #include "data/GameProgress.h"
 #include "data/StageMap.h"
@@ -8,6 +9,7 @@
 #include "game/stage/StageScene.h"
 #include "media/input/InputState.h"
 #include "platform/Cp932.h"
+#include "shell/Thread.h"
 #include "tests/support/GoldenFrames.h"
 #include "tools/make-demo-game/DemoStory.h"
 
@@ -45,6 +47,33 @@ TEST_P(EventGolden, MessageOverTheStage)
     gSceneManager.Present();
     golden::ExpectMatchesGolden(std::string("event-message-") + GetParam().name, run.RunFrames(0));
     stage->currentAct = nullptr;
+}
+
+TEST(EventPlay, TheStartPageRunsOnTheEventThreadAndWaitsForTheScriptedKey)
+{
+    golden::SceneRun run(golden::kDisplayModes[3]);
+    // The script's frames go on counting through the page's own frames.
+    ASSERT_TRUE(run.Start("70+Z 71-Z"));
+    CurrentProgress = GameProgress();
+    StartNewGame();
+    ASSERT_EQ(LoadCurrentStage(demo::kStage1File), 1);
+    ASSERT_FALSE(CurrentStage.events.empty());
+    CurrentProgress.clearFlagIndex = 1;
+    gSceneManager.previous = kSceneWorldMap;
+    run.EnterScene(kSceneStage);
+    // The page starts once the fade is complete and takes the script's frames up to its key
+    // within one frame of the stage.
+    run.RunFrames(20);
+    auto* stage = dynamic_cast<StageScene*>(gSceneManager.SceneOf(kSceneStage));
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->state, kStageDeployMenu);
+    bool startPageRan = false;
+    for (const Event& event : CurrentStage.events)
+        for (const EventPage& page : event.pages)
+            if (page.timing == kTimingStageStart && event.firedFlag == 1)
+                startPageRan = true;
+    EXPECT_TRUE(startPageRan);
+    EXPECT_FALSE(thEvent.HasHandle());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EventGolden, ::testing::Values(golden::kDisplayModes[0], golden::kDisplayModes[3]),

@@ -3,14 +3,18 @@
 // that takes the enemy away so that no battle follows.
 #include "tests/stage-scene/StageSceneFixture.h"
 
-#include "data/Database.h"
 #include "data/Event.h"
 #include "data/EventCommands.h"
 #include "data/GameProgress.h"
+#include "data/LandRecord.h"
 #include "data/StageMap.h"
+#include "data/SystemData.h"
 #include "game/SceneManager.h"
 #include "platform/CloseRequest.h"
+#include "platform/Cp932.h"
 #include "tests/support/InlinePageRunner.h"
+
+#include <cstring>
 
 namespace stage_test {
 namespace events_flow {
@@ -78,6 +82,41 @@ protected:
 
     test_support::InlinePageRunner runner;
 };
+
+TEST_F(StageEventsFlowTest, ASpecialCommandIsOfferedByItsPageWithItsNameCutOnAWholeCharacter)
+{
+    // 17 full-width characters: 34 bytes; the slot keeps 15 of them (30 of its 31 bytes).
+    Event command = MakeEvent(0, 0, kTimingPlayerSpecialCommand, 0, {Act(kEventNone, {})});
+    command.pages[0].specialCommand = platform::Sjis("とくべつなこまんどをつかうのですよ");
+    AddEvent(command);
+    StartAndSelectHero();
+    Press(kDecide); // stays
+    EXPECT_EQ(scene->actionMenu, (std::vector<unsigned>{0, 2, 3, 4}));
+    EXPECT_STREQ(scene->specialCommandName, platform::Sjis("とくべつなこまんどをつかうので"));
+    EXPECT_EQ(std::strlen(scene->specialCommandName), 30u);
+    Press(kDecide);
+    EXPECT_EQ(scene->state, kStageSpecialCommand);
+    Step();
+    EXPECT_EQ(runner.pagesRun, 1);
+    EXPECT_EQ(scene->state, kStageActionDone);
+    Step();
+    EXPECT_EQ(Hero().acted, 1);
+}
+
+TEST_F(StageEventsFlowTest, WithActAgainAUnitThatDefeatsItsEnemyMayActOnceMore)
+{
+    GameSystem.actAgainAfterDefeat = 1;
+    AttackTheGuardFrom44();
+    FightBattle(0, 100000);
+    ASSERT_TRUE(RunUntilState(kStageMapCursor));
+    EXPECT_EQ(scene->enemies[0]->defeated, 2);
+    EXPECT_EQ(scene->UnitAtPoint({5, 4}), nullptr);
+    EXPECT_EQ(Hero().acted, 0);
+    EXPECT_EQ(scene->actAgainPending, 0);
+    Step();
+    Press(kDecide);
+    EXPECT_EQ(scene->state, kStageMove);
+}
 
 TEST_F(StageEventsFlowTest, TheGoalPageClearsTheStageAfterTheActionThere)
 {

@@ -191,6 +191,23 @@ TEST_F(EventPageThreadTest, ADebuggingKeyWhileAMessageWaitsParksBothAndTheMessag
     EXPECT_EQ(CurrentProgress.variables[1], 7) << "the page went on after the message";
 }
 
+TEST_F(EventPageThreadTest, AQuitForTheGameThreadAlsoEndsThePageItWaitsFor)
+{
+    // Nobody tells the page: the waiting game thread passes its quit on.
+    AddPage({Act(kEventMessage, {}, "wait")});
+    FirePages(1, nullptr);
+    AttachWindow();
+    AppActive = 1;
+    ASSERT_EQ(GameThread.Start(GameThreadProc), 1);
+    while (pageSteps.load() < 3)
+        Window().Queue().ServeSent();
+    GameThread.PostQuit();
+    while (!GameThread.HasEnded())
+        Window().Queue().ServeSent();
+    EXPECT_EQ(firings, 1);
+    EXPECT_FALSE(thEvent.HasHandle());
+}
+
 TEST_F(EventPageThreadTest, RequestsOfAPagesLastStepAreAllServed)
 {
     // The music change of the stage slot asks the game thread to restart the music: one send to
@@ -207,6 +224,43 @@ TEST_F(EventPageThreadTest, RequestsOfAPagesLastStepAreAllServed)
 } // namespace
 
 namespace {
+
+TEST(PageStartRace, AClosingAtAnyMomentAroundAPageStartEndsTheGameThreadsWait)
+{
+    // A game thread that runs a key-waiting page again and again until shut-down begins, and the
+    // window thread's close steps at a spread of moments: the page ends or never starts.
+    SetEventPageRunner(&TheEventRunner());
+    CurrentStage.SetDefaults();
+    CurrentProgress = GameProgress();
+    Event event;
+    event.pages.assign(1, EventPage());
+    event.pages[0].timing = kTimingStageStart;
+    event.pages[0].acts.push_back(Act(kEventMessage, {}, "wait"));
+    CurrentStage.events.push_back(event);
+    StageScene stage;
+    for (int round = 0; round < 100; ++round) {
+        AppClosing = false;
+        AppActive = 1;
+        platform::WorkerThread game;
+        ASSERT_TRUE(game.Start([&] {
+            while (!AppClosing.load())
+                stage.FireTrigger(nullptr, kTimingStageStart);
+        }));
+        std::this_thread::sleep_for(std::chrono::microseconds(round * 37 % 2000));
+        const Clock::time_point closed = Clock::now();
+        AppClosing = true;
+        TheEventRunner().RequestQuit();
+        while (!game.HasEnded() && Clock::now() - closed < std::chrono::seconds(2))
+            std::this_thread::yield();
+        ASSERT_TRUE(game.HasEnded()) << "round " << round;
+        game.Close();
+        EXPECT_FALSE(thEvent.HasHandle());
+    }
+    AppClosing = false;
+    AppActive = 0;
+    SetEventPageRunner(nullptr);
+    CurrentStage.SetDefaults();
+}
 
 TEST(ParkLimit, AWorkerThatReachesNoSafePointInTimeIsNotParkedLater)
 {
