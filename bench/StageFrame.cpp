@@ -4,7 +4,6 @@
 // information), then the frame shown. Reported against the 16.7 ms frame budget of 60 frames a
 // second: the goal is at most 0.06 of it.
 #include "data/ClassRecord.h"
-#include "data/Database.h"
 #include "data/GameProgress.h"
 #include "data/LandRecord.h"
 #include "data/StageMap.h"

@@ -1,5 +1,6 @@
 #pragma once
 // One class of "data\database\Class.dat"; entry 0 is the empty class of an empty party slot.
+#include "base/Vector.h"
 #include "data/DataRecord.h"
 
 #include <cstdint>
@@ -30,3 +31,6 @@ public:
     Vector<int32_t> aptitude;
     Vector<int32_t> resistance; // percent per attribute
 };
+
+// The class table of the game database (data/Database.h loads it).
+extern Vector<ClassRecord> ClassTable;

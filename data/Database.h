@@ -15,11 +15,6 @@ inline constexpr const char* kSkillDataPath = "data\\database\\Skill.dat";
 inline constexpr const char* kItemDataPath = "data\\database\\Item.dat";
 inline constexpr const char* kClassDataPath = "data\\database\\Class.dat";
 
-extern Vector<LandRecord> LandTable;
-extern Vector<SkillRecord> SkillTable;
-extern Vector<ItemRecord> ItemTable;
-extern Vector<ClassRecord> ClassTable;
-
 // The fewest entries a table works with: the rules index entry 0 of every table ("none" for
 // items, skills and classes) and fall back to class 1 for a unit naming an unknown class.
 template <typename Record>

@@ -1,8 +1,9 @@
 #include "data/EnemyUnit.h"
 
 #include "base/MessageBoxes.h"
-#include "data/Database.h"
 #include "data/NumberConversion.h"
+#include "data/SkillRecord.h"
+#include "data/SystemData.h"
 #include "data/UnitProgress.h"
 #include "data/ValueOperations.h"
 

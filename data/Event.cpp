@@ -1,8 +1,9 @@
 #include "data/Event.h"
 
-#include "data/Database.h"
 #include "data/EventCommands.h"
 #include "data/FriendUnit.h"
+#include "data/ItemRecord.h"
+#include "data/LandRecord.h"
 #include "data/StageMap.h"
 
 #include <algorithm>

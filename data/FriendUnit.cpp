@@ -1,6 +1,6 @@
 #include "data/FriendUnit.h"
 
-#include "data/Database.h"
+#include "data/SystemData.h"
 
 #include <algorithm>
 

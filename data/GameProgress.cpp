@@ -1,6 +1,6 @@
 #include "data/GameProgress.h"
 
-#include "data/Database.h"
+#include "data/ItemRecord.h"
 #include "data/WorldMap.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #pragma once
 // One item of "data\database\Item.dat"; entry 0 of the table is "no item".
+#include "base/Vector.h"
 #include "data/DataRecord.h"
 
 #include <cstdint>
@@ -45,3 +46,6 @@ public:
     std::string sound;
     std::string unusedText;
 };
+
+// The item table of the game database (data/Database.h loads it).
+extern Vector<ItemRecord> ItemTable;

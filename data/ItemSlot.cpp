@@ -1,6 +1,6 @@
 #include "data/ItemSlot.h"
 
-#include "data/Database.h"
+#include "data/ItemRecord.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 #pragma once
 // One terrain of "data\database\Land.dat".
+#include "base/Vector.h"
 #include "data/DataRecord.h"
 
 #include <cstdint>
@@ -35,3 +36,6 @@ public:
     std::string description;
     std::string background; // battle background bitmap
 };
+
+// The land table of the game database (data/Database.h loads it).
+extern Vector<LandRecord> LandTable;

@@ -1,5 +1,6 @@
 #pragma once
 // One skill of "data\database\Skill.dat"; entry 0 of the table is "no skill".
+#include "base/Vector.h"
 #include "data/DataRecord.h"
 
 #include <cstdint>
@@ -60,3 +61,6 @@ public:
     std::string sound;
     std::string unusedText;
 };
+
+// The skill table of the game database (data/Database.h loads it).
+extern Vector<SkillRecord> SkillTable;

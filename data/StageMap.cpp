@@ -2,8 +2,8 @@
 
 #include "base/Report.h"
 #include "data/CellGrid.h"
-#include "data/Database.h"
 #include "data/GameProgress.h"
+#include "data/LandRecord.h"
 #include "platform/Cp932.h"
 
 #include <algorithm>

@@ -1,11 +1,14 @@
 #include "data/Unit.h"
 
-#include "data/Database.h"
+#include "data/ClassRecord.h"
+#include "data/ItemRecord.h"
+#include "data/SkillRecord.h"
+#include "data/SystemData.h"
 #include "data/UnitRandom.h"
 #include "data/ValueOperations.h"
 
-#include "platform/Cp932.h"
 #include "base/Report.h"
+#include "platform/Cp932.h"
 #include "platform/WholeFileRead.h"
 
 #include <cstdio>

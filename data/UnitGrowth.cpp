@@ -5,8 +5,11 @@
 // overflow them.
 #include "data/Unit.h"
 
-#include "data/Database.h"
+#include "data/ClassRecord.h"
+#include "data/ItemRecord.h"
 #include "data/NumberConversion.h"
+#include "data/SkillRecord.h"
+#include "data/SystemData.h"
 #include "data/UnitProgress.h"
 #include "data/UnitRandom.h"
 #include "data/ValueOperations.h"

@@ -1,10 +1,10 @@
 #include "game/NewGame.h"
 
-#include "data/Database.h"
 #include "data/Event.h"
 #include "data/EventCommands.h"
 #include "data/EventEffects.h"
 #include "data/GameProgress.h"
+#include "data/ItemRecord.h"
 #include "data/SystemData.h"
 #include "data/WorldMap.h"
 

@@ -1,6 +1,5 @@
 #include "game/Shop.h"
 
-#include "data/Database.h"
 #include "data/GameProgress.h"
 #include "data/ItemRecord.h"
 #include "game/MenuWindows.h"

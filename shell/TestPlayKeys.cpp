@@ -1,7 +1,8 @@
 #include "shell/TestPlayKeys.h"
 
-#include "data/Database.h"
 #include "data/GameProgress.h"
+#include "data/ItemRecord.h"
+#include "data/SkillRecord.h"
 #include "game/Scene.h"
 #include "game/SceneManager.h"
 #include "game/stage/StageScene.h"

@@ -2,7 +2,9 @@
 // The draws come in this order: the hit roll; on a hit the critical roll (not for time and
 // terrain skills); then the damage spread of attacks and attack skills.
 #include "base/TextFormat.h"
-#include "data/Database.h"
+#include "data/ItemRecord.h"
+#include "data/LandRecord.h"
+#include "data/SkillRecord.h"
 #include "data/UnitProgress.h"
 #include "data/ValueOperations.h"
 #include "game/battle/BattleCore.h"

@@ -1,6 +1,8 @@
 // The battle screen of every state: background, status windows, faces, timeline and land, and the
 // windows of the menus, the preview, the messages and the result pages.
-#include "data/Database.h"
+#include "data/ClassRecord.h"
+#include "data/ItemRecord.h"
+#include "data/LandRecord.h"
 #include "data/SkillRecord.h"
 #include "game/MenuWindows.h"
 #include "game/SceneManager.h"

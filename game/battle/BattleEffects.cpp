@@ -2,7 +2,8 @@
 // of the popups and the action's sound. The colour animation works on the working palette: in
 // 8-bit display modes the hardware palette entries take it; in 16- and 32-bit modes the pixels of
 // the work surface are recoloured from the old colours to the new ones.
-#include "data/Database.h"
+#include "data/ItemRecord.h"
+#include "data/SkillRecord.h"
 #include "data/SystemIni.h"
 #include "game/SceneManager.h"
 #include "game/battle/BattleScene.h"

@@ -1,8 +1,8 @@
 #include "game/battle/BattleScene.h"
 
 #include "base/MessageBoxes.h"
-#include "data/Database.h"
 #include "data/GameProgress.h"
+#include "data/LandRecord.h"
 #include "data/StageMap.h"
 #include "data/SystemData.h"
 #include "game/SceneManager.h"

@@ -1,6 +1,8 @@
 // The battle units: their copy of a unit, land modifiers, write-back, and the set-up of a battle.
-#include "data/Database.h"
+#include "data/ClassRecord.h"
 #include "data/FriendUnit.h"
+#include "data/ItemRecord.h"
+#include "data/LandRecord.h"
 #include "data/NumberConversion.h"
 #include "data/ValueOperations.h"
 #include "game/battle/BattleCore.h"

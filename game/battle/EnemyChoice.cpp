@@ -1,6 +1,5 @@
 // The automatic command choice of a unit by its battle command rules: the rules whose conditions
 // hold and whose skill can be used, the highest priority among them, then one draw by weight.
-#include "data/Database.h"
 #include "data/UnitRandom.h"
 #include "data/ValueOperations.h"
 #include "game/battle/BattleCore.h"

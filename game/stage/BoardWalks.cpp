@@ -1,6 +1,5 @@
 // The unit's ranges on the map (movement, threat, attack) and placing a unit near a cell.
 #include "data/ClassRecord.h"
-#include "data/Database.h"
 #include "data/LandRecord.h"
 #include "game/stage/BoardScratch.h"
 

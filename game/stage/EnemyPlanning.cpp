@@ -1,5 +1,4 @@
 // The enemy's plan for its turn: whom it goes for, where it moves and what it does there.
-#include "data/Database.h"
 #include "data/SystemData.h"
 #include "game/battle/BattleMath.h"
 #include "game/stage/BoardScratch.h"

@@ -2,7 +2,6 @@
 #include "game/stage/MapActions.h"
 
 #include "data/ClassRecord.h"
-#include "data/Database.h"
 #include "data/ItemRecord.h"
 #include "data/SkillRecord.h"
 #include "data/Unit.h"

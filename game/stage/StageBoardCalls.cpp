@@ -2,7 +2,6 @@
 // and of the map actions, which hold the rules.
 #include "game/stage/StageScene.h"
 
-#include "data/Database.h"
 #include "game/stage/MapActions.h"
 #include "media/input/InputState.h"
 #include "media/input/MenuCursor.h"

@@ -1,23 +1,23 @@
 // The 18 event commands, run on the event thread one step at a time: each returns 0 while its
 // command is in progress (it runs again in the next step) and nonzero when it is finished. Sounds
 // and the stage music are never started here; they go to the game thread as requests.
-#include "game/EventPageRunner.h"
 #include "data/ValueOperations.h"
+#include "game/EventPageRunner.h"
 #include "game/battle/BattleMath.h"
 #include "game/stage/EventMatching.h"
 #include "game/stage/StageScene.h"
 
-#include "data/Database.h"
+#include "base/Report.h"
 #include "data/EventEffects.h"
 #include "data/GameProgress.h"
+#include "data/ItemRecord.h"
+#include "game/SceneManager.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/Font.h"
 #include "media/input/InputState.h"
 #include "media/input/MenuCursor.h"
 #include "media/sound/SoundEffects.h"
 #include "platform/Cp932.h"
-#include "base/Report.h"
-#include "game/SceneManager.h"
 
 #include <algorithm>
 

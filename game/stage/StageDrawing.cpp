@@ -5,8 +5,8 @@
 // inside its sheet is skipped, so no blit reads outside a surface.
 #include "game/stage/StageScene.h"
 
-#include "data/Database.h"
 #include "data/GameProgress.h"
+#include "data/LandRecord.h"
 #include "game/MapCursor.h"
 #include "game/MenuWindows.h"
 #include "game/SceneManager.h"

@@ -1,6 +1,7 @@
 #include "game/views/ItemSlotViews.h"
 
-#include "data/Database.h"
+#include "data/ItemRecord.h"
+#include "data/SkillRecord.h"
 #include "game/views/CatalogueViews.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/Font.h"

@@ -1,8 +1,10 @@
 #include "game/views/UnitViews.h"
 
-#include "data/Database.h"
+#include "data/ClassRecord.h"
 #include "data/EnemyUnit.h"
 #include "data/FriendUnit.h"
+#include "data/ItemRecord.h"
+#include "data/SkillRecord.h"
 #include "game/views/CatalogueViews.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/Font.h"

@@ -1,6 +1,7 @@
 // The battle scene from outside: its states, menus, sounds, pages and write-back.
-#include "data/Database.h"
 #include "data/GameProgress.h"
+#include "data/ItemRecord.h"
+#include "data/LandRecord.h"
 #include "data/SystemData.h"
 #include "game/SceneManager.h"
 #include "media/graphics/DisplayDevice.h"

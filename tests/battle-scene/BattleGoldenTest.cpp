@@ -2,9 +2,10 @@
 // the Direct3D display modes: the command menu, the attack's preview, the effect while its colours
 // cycle, the three-digit damage popup and the level-up page. Also: a battle on every land of the
 // demo runs to its end without a box.
-#include "data/Database.h"
 #include "data/FriendUnit.h"
 #include "data/GameProgress.h"
+#include "data/LandRecord.h"
+#include "data/SkillRecord.h"
 #include "data/StageMap.h"
 #include "data/UnitRandom.h"
 #include "game/SceneFactory.h"

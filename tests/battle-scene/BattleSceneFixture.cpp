@@ -1,7 +1,10 @@
 #include "tests/battle-scene/BattleSceneFixture.h"
 
-#include "data/Database.h"
+#include "data/ClassRecord.h"
 #include "data/GameProgress.h"
+#include "data/ItemRecord.h"
+#include "data/LandRecord.h"
+#include "data/SkillRecord.h"
 #include "data/StageMap.h"
 #include "data/SystemData.h"
 #include "game/FrameTiming.h"

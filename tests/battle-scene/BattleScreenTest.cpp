@@ -1,9 +1,9 @@
 // Where the battle screen puts its cursors, effects and popups, how a popup drops in, the land
 // background and its fallbacks, and the colour cycling's palette ranges.
-#include "game/battle/BattleScreen.h"
-#include "data/Database.h"
+#include "data/LandRecord.h"
 #include "game/FrameTiming.h"
 #include "game/SceneManager.h"
+#include "game/battle/BattleScreen.h"
 #include "game/battle/BattleSequences.h"
 #include "game/battle/DamagePopup.h"
 #include "media/graphics/DisplayDevice.h"

@@ -1,6 +1,5 @@
 // Skills that move the battle's time, change its land or show stat-change lines, seen from the
 // scene: the states that follow, the round, the background and the message line.
-#include "data/Database.h"
 #include "platform/Cp932.h"
 #include "tests/battle-scene/BattleSceneFixture.h"
 

@@ -1,8 +1,9 @@
 #include "tests/between-stages/BetweenFixture.h"
 
-#include "data/Database.h"
+#include "data/ClassRecord.h"
 #include "data/FriendUnit.h"
 #include "data/GameProgress.h"
+#include "data/ItemRecord.h"
 #include "data/SaveFiles.h"
 #include "data/SystemData.h"
 #include "data/WorldMap.h"

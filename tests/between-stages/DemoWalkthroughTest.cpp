@@ -1,7 +1,6 @@
 // The demo game played in-process with keys, from the title's new game on: the first
 // intermission's shop, equipment, hiring, saving into slot 1 and the difficulty, then the sortie,
 // the walk to the outskirts, a refusal, the acceptance and the first stage.
-#include "data/Database.h"
 #include "data/GameProgress.h"
 #include "data/SaveFiles.h"
 #include "data/StageMap.h"

@@ -5,7 +5,6 @@
 #include "tests/between-stages/BetweenFixture.h"
 
 #include "base/ProcessFlags.h"
-#include "data/Database.h"
 #include "data/GameProgress.h"
 #include "data/SaveFiles.h"
 #include "data/SkillRecord.h"

@@ -2,8 +2,8 @@
 // price under the money limit, the refusals and the ways out.
 #include "tests/between-stages/BetweenFixture.h"
 
-#include "data/Database.h"
 #include "data/GameProgress.h"
+#include "data/ItemRecord.h"
 #include "game/Shop.h"
 #include "media/input/MenuCursor.h"
 #include "media/sound/SoundEffects.h"

@@ -3,7 +3,11 @@
 // from the input. Each battle runs as the battle scene runs it, to its results and write-back.
 // Whatever the bytes, no crash, no undefined behaviour, no index outside a table, every value in
 // its range, and the battle ends: by a defeat or by its round limit.
-#include "data/Database.h"
+#include "data/ClassRecord.h"
+#include "data/ItemRecord.h"
+#include "data/LandRecord.h"
+#include "data/SkillRecord.h"
+#include "data/SystemData.h"
 #include "data/UnitProgress.h"
 #include "data/UnitRandom.h"
 #include "game/battle/BattleCore.h"

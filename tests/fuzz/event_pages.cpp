@@ -3,11 +3,15 @@
 // series of timings. Whatever the bytes, no crash, no hang and no undefined behaviour. The pages
 // run on the calling thread with scripted input; a page still waiting after 64 steps ends as at
 // a shut-down.
-#include "data/Database.h"
+#include "data/ClassRecord.h"
 #include "data/EventCommands.h"
 #include "data/FriendUnit.h"
 #include "data/GameProgress.h"
+#include "data/ItemRecord.h"
+#include "data/LandRecord.h"
+#include "data/SkillRecord.h"
 #include "data/StageMap.h"
+#include "data/SystemData.h"
 #include "game/stage/StageScene.h"
 #include "media/input/MenuCursor.h"
 #include "tests/support/InlinePageRunner.h"

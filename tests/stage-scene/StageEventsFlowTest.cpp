@@ -3,10 +3,10 @@
 // that takes the enemy away so that no battle follows.
 #include "tests/stage-scene/StageSceneFixture.h"
 
-#include "data/Database.h"
 #include "data/Event.h"
 #include "data/EventCommands.h"
 #include "data/GameProgress.h"
+#include "data/LandRecord.h"
 #include "data/StageMap.h"
 #include "data/SystemData.h"
 #include "game/SceneManager.h"

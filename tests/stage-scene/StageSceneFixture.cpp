@@ -1,20 +1,23 @@
 #include "tests/stage-scene/StageSceneFixture.h"
 
-#include "data/Database.h"
+#include "data/ClassRecord.h"
 #include "data/DataFile.h"
 #include "data/EnemyUnit.h"
 #include "data/GameProgress.h"
+#include "data/ItemRecord.h"
+#include "data/LandRecord.h"
+#include "data/SkillRecord.h"
 #include "data/StageMap.h"
 #include "data/SystemData.h"
 #include "game/FrameTiming.h"
 #include "game/SceneManager.h"
-#include "tools/demo-assets/DemoSheets.h"
 #include "media/input/InputState.h"
 #include "media/input/MenuCursor.h"
 #include "media/sound/SoundEffects.h"
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
+#include "tools/demo-assets/DemoSheets.h"
 
 namespace stage_test {
 

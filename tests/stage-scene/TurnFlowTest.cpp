@@ -4,8 +4,8 @@
 // not pixels.
 #include "tests/stage-scene/StageSceneFixture.h"
 
-#include "data/Database.h"
 #include "data/GameProgress.h"
+#include "data/SkillRecord.h"
 #include "data/StageMap.h"
 #include "data/SystemData.h"
 #include "game/SceneManager.h"

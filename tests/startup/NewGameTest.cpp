@@ -1,7 +1,7 @@
 // A new game: the progress set up for a fresh start, then the start event's first page.
-#include "data/Database.h"
 #include "data/Event.h"
 #include "data/GameProgress.h"
+#include "data/ItemRecord.h"
 #include "data/SystemData.h"
 #include "data/WorldMap.h"
 #include "game/NewGame.h"

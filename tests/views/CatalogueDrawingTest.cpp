@@ -3,8 +3,11 @@
 // frames and texts where they belong.
 #include "tests/support/EffectsGame.h"
 
-#include "data/Database.h"
+#include "data/ItemRecord.h"
 #include "data/ItemSlot.h"
+#include "data/LandRecord.h"
+#include "data/SkillRecord.h"
+#include "data/SystemData.h"
 #include "game/views/CatalogueViews.h"
 #include "game/views/ItemSlotViews.h"
 #include "media/graphics/Blit.h"
