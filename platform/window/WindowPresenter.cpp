@@ -103,6 +103,7 @@ bool WindowPresenter::EnsureRenderer()
 void WindowPresenter::ShowPendingFrame()
 {
     bool fresh = false;
+    bool anyShown = false;
     {
         std::lock_guard guard(lock_);
         if (hasPending_) {
@@ -111,8 +112,10 @@ void WindowPresenter::ShowPendingFrame()
             fresh = true;
             ++shown_;
         }
+        anyShown = shown_ > 0;
     }
-    if ((!fresh && !redraw_) || !EnsureRenderer())
+    // A repaint before the first frame would show a texture that holds nothing yet.
+    if ((!fresh && !(redraw_ && anyShown)) || !EnsureRenderer())
         return;
     redraw_ = false;
     // Only this thread swaps showing_ out, so it is read here without the lock.
