@@ -2,8 +2,8 @@
 // Surface records of the drawing layer: every picture the game draws lives in an SD, whose
 // back-end part is either a DirectDraw surface or a Direct3D texture. The game's bitmap sheets are
 // the records of SurfaceTable, loaded as the rows of the SurfaceDesc table say.
-#include "media/graphics/D3DFacade.h"
-#include "media/graphics/DDrawFacade.h"
+#include "platform/display/D3DFacade.h"
+#include "platform/display/DDrawFacade.h"
 
 #include <cstdint>
 #include <memory>

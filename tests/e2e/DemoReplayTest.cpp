@@ -1,8 +1,9 @@
 // The demo game played by the real player binary from the title on, with the keys of
 // DemoReplay.script, headless, with a fixed seed: twice at 60 frames a second, once at 30 and once
-// at 120. All four runs end by the script's Esc with exit code 0, show no box, write no error
-// line into the report and leave the same save files byte for byte; the first run's chosen frames
-// match their golden pictures.
+// at 120 (those two play the script's common part only). All four runs end by the script's Esc
+// with exit code 0, show no box, write no error line into the report and leave the same save
+// files byte for byte; the two runs at 60 end on the same picture, and the first one's chosen
+// frames match their golden pictures.
 #include "tests/e2e/PlayerProcess.h"
 #include "tests/e2e/ReplayScript.h"
 
@@ -57,8 +58,23 @@ std::map<std::string, std::string> SaveFiles(const fs::path& game)
     return saves;
 }
 
+// The number of the last frame kept in a capture folder (0 when none was).
+std::int64_t LastCapturedFrame(const fs::path& folder)
+{
+    std::int64_t last = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("frame_", 0) == 0)
+            last = std::max<std::int64_t>(last, std::stoll(name.substr(6, 6)));
+    }
+    return last;
+}
+
 std::optional<platform::XrgbFrame> CapturedFrame(const fs::path& folder, std::int64_t number)
 {
+    if (number == kLastFrame)
+        number = LastCapturedFrame(folder);
     char name[32];
     std::snprintf(name, sizeof name, "frame_%06lld.bmp", static_cast<long long>(number));
     const std::string bytes = ReadFile(folder / name);
@@ -97,7 +113,7 @@ protected:
         std::ofstream(run.game / "System.ini", std::ios::binary)
             << "Direct3D=0\nBgm=1\nSeVolume=0\nWindowMode=1\nBpp=0\nFrameRate=" << run.frameRate
             << "\nVSync=2\nTestMode=0\nExit\n";
-        const std::string tag = std::to_string(run.frameRate) + (run.capture ? "-captured" : "");
+        const std::string tag = std::to_string(run.frameRate) + "-" + std::to_string(++runCount_);
         run.boxes = runtime / ("boxes-" + tag + ".txt");
         run.frames = runtime / ("frames-" + tag);
         run.script = ReadReplayScript(DEMO_REPLAY_SCRIPT, run.frameRate);
@@ -113,17 +129,36 @@ protected:
         run.player = std::make_unique<Player>(run.game, environment);
     }
 
-    static void Finish(ReplayRun& run)
+    // Waits for all runs together, so that each one's time is its own.
+    static void FinishAll(std::vector<ReplayRun>& runs)
     {
-        // Real time at the run's rate, with room for a loaded machine.
-        const auto budgetMs = static_cast<int>(run.script.lastFrame * 1000 / run.frameRate * 4 + 60000);
-        run.exitCode = run.player->WaitExit(budgetMs);
-        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count();
-        std::cout << "replay at " << run.frameRate << " frames a second: " << run.seconds << " s, "
-                  << run.script.lastFrame << " frames\n";
+        std::int64_t longest = 0;
+        for (const ReplayRun& run : runs)
+            longest = std::max(longest, run.script.lastFrame * 1000 / run.frameRate);
+        // Real time at the runs' rates, with room for a loaded machine.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(longest * 4 + 60000);
+        for (bool waiting = true; waiting && std::chrono::steady_clock::now() < deadline;) {
+            waiting = false;
+            for (ReplayRun& run : runs) {
+                if (run.exitCode != -1)
+                    continue;
+                run.exitCode = run.player->WaitExit(0);
+                if (run.exitCode == -1) {
+                    waiting = true;
+                    continue;
+                }
+                run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count();
+                std::cout << "replay at " << run.frameRate << " frames a second: " << run.seconds << " s, "
+                          << run.script.lastFrame << " frames\n";
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
 
     static constexpr int kCaptureEvery = 10;
+
+private:
+    int runCount_ = 0;
 };
 
 TEST_F(DemoReplayTest, TheDemoPlaysTheSameAtEveryFrameRateAndSavesTheSameBytes)
@@ -132,12 +167,11 @@ TEST_F(DemoReplayTest, TheDemoPlaysTheSameAtEveryFrameRateAndSavesTheSameBytes)
     const int rates[] = {60, 60, 30, 120};
     for (std::size_t i = 0; i < runs.size(); ++i) {
         runs[i].frameRate = rates[i];
-        runs[i].capture = i == 0;
+        runs[i].capture = rates[i] == 60;
     }
     for (ReplayRun& run : runs)
         Prepare(run);
-    for (ReplayRun& run : runs)
-        Finish(run);
+    FinishAll(runs);
 
     for (const ReplayRun& run : runs) {
         SCOPED_TRACE(std::to_string(run.frameRate) + " frames a second" + (run.capture ? ", captured" : ""));
@@ -160,9 +194,18 @@ TEST_F(DemoReplayTest, TheDemoPlaysTheSameAtEveryFrameRateAndSavesTheSameBytes)
         EXPECT_TRUE(SaveFiles(runs[i].game) == saves) << "the saves differ from the first run's";
     }
 
+    // The second run at 60 ends on the same picture as the first: the battles went the same way.
+    const std::int64_t last = LastCapturedFrame(runs[0].frames);
+    EXPECT_EQ(LastCapturedFrame(runs[1].frames), last);
+    const std::optional<platform::XrgbFrame> firstEnd = CapturedFrame(runs[0].frames, last);
+    const std::optional<platform::XrgbFrame> secondEnd = CapturedFrame(runs[1].frames, last);
+    ASSERT_TRUE(firstEnd.has_value() && secondEnd.has_value());
+    EXPECT_TRUE(firstEnd->pixels == secondEnd->pixels);
     for (const ReplayGolden& golden : runs[0].script.goldens) {
         SCOPED_TRACE(golden.name);
-        ASSERT_EQ(golden.presentedFrame % kCaptureEvery, 0) << "only every " << kCaptureEvery << "th frame is kept";
+        if (golden.presentedFrame != kLastFrame) {
+            ASSERT_EQ(golden.presentedFrame % kCaptureEvery, 0) << "only every " << kCaptureEvery << "th frame is kept";
+        }
         const std::optional<platform::XrgbFrame> frame = CapturedFrame(runs[0].frames, golden.presentedFrame);
         ASSERT_TRUE(frame.has_value()) << "frame " << golden.presentedFrame << " was not captured";
         EXPECT_TRUE(golden::MatchesGolden("replay-" + golden.name, *frame));

@@ -4,7 +4,11 @@
 //
 //   wait N          N frames pass
 //   tap KEY [n]     KEY held for one frame, n times (default 1), 8 frames from press to press
-//   golden NAME F   the frame presented as number F (at 60 fps) is compared with golden NAME
+//   mash KEY n      the same n times, 10 frames from press to press (through a battle, whose
+//                   menus and pages take the decide key whenever it comes)
+//   golden NAME F   the frame presented as number F (at 60 fps) is compared with golden NAME;
+//                   F "last": the last frame kept before the player closed
+//   common-end      runs at another rate than 60 end here (Esc); a run at 60 goes on
 //   end             Esc: the player closes
 //
 // '#' starts a comment. A tap lasts one frame at every rate: the trigger latch takes a button
@@ -22,8 +26,10 @@ namespace e2e {
 
 struct ReplayGolden {
     std::string name;
-    std::int64_t presentedFrame;
+    std::int64_t presentedFrame; // kLastFrame: the last frame kept
 };
+
+inline constexpr std::int64_t kLastFrame = -1;
 
 struct ReplayScript {
     std::string keys;                 // the PLAYER_INPUT_SCRIPT text
@@ -32,6 +38,7 @@ struct ReplayScript {
 };
 
 inline constexpr int kTapSpacing = 8;
+inline constexpr int kMashSpacing = 10;
 
 // The script of a file at a frame rate; throws std::runtime_error naming a bad line.
 inline ReplayScript ReadReplayScript(const std::string& path, int frameRate)
@@ -46,6 +53,7 @@ inline ReplayScript ReadReplayScript(const std::string& path, int frameRate)
     std::ostringstream keys;
     std::int64_t t = 0;
     int lineNumber = 0;
+    bool end = false;
     for (std::string line; std::getline(file, line);) {
         ++lineNumber;
         line = line.substr(0, line.find('#'));
@@ -54,11 +62,22 @@ inline ReplayScript ReadReplayScript(const std::string& path, int frameRate)
         if (!(words >> op))
             continue;
         const auto bad = [&] { return std::runtime_error(path + ":" + std::to_string(lineNumber) + ": " + line); };
+        if (end && op != "golden")
+            throw bad(); // nothing is played after the Esc
         if (op == "wait") {
             std::int64_t frames = 0;
             if (!(words >> frames) || frames < 0)
                 throw bad();
             t += frames;
+        } else if (op == "mash") {
+            std::string key;
+            int times = 0;
+            if (!(words >> key >> times))
+                throw bad();
+            for (int i = 0; i < times; ++i) {
+                keys << scaled(t) << '+' << key << ' ' << scaled(t) + 1 << '-' << key << ' ';
+                t += kMashSpacing;
+            }
         } else if (op == "tap") {
             std::string key;
             int times = 1;
@@ -72,12 +91,19 @@ inline ReplayScript ReadReplayScript(const std::string& path, int frameRate)
             }
         } else if (op == "golden") {
             ReplayGolden golden;
-            if (!(words >> golden.name >> golden.presentedFrame))
+            std::string frame;
+            if (!(words >> golden.name >> frame))
                 throw bad();
+            golden.presentedFrame = frame == "last" ? kLastFrame : std::stoll(frame);
             script.goldens.push_back(golden);
-        } else if (op == "end") {
+        } else if (op == "end" || (op == "common-end" && frameRate != 60)) {
             script.lastFrame = scaled(t);
             keys << scaled(t) << "+ESC " << scaled(t) + 2 << "-ESC";
+            if (op == "common-end")
+                break; // the goldens below belong to the runs at 60
+            end = true;
+        } else if (op == "common-end") {
+            continue;
         } else {
             throw bad();
         }

@@ -2,7 +2,7 @@
 // without hidden texels is a plain copy, and one that gains a hidden texel leaves it out again at
 // once; a colour quad over 32-bit targets blends every channel value exactly as the per-pixel
 // blend does.
-#include "media/graphics/D3DFacade.h"
+#include "platform/display/D3DFacade.h"
 #include "platform/display/PixelKernels.h"
 
 #include <gtest/gtest.h>

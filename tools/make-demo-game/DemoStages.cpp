@@ -186,6 +186,7 @@ StageMap Outskirts()
     stage.positionGroups = {Group("はいち", 1, 9, 0, 8, 2, 10), Group("見張り台", 14, 1, 14, 1, 15, 2)};
     stage.deploymentGroup = 0;
     stage.clearMoney = 300;
+    stage.experiencePercent = 300; // the first fights lift Sera a level
     const Vector<AIActionEntry> charge = {Behaviour(0, 0, 1)};
     stage.enemyPlacements = {
         Place(kStrayRaider, 8, 2, 0, charge),

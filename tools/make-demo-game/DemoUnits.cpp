@@ -45,8 +45,15 @@ bool WriteFriends()
     heroine.randomName = heroine.randomGrowth = heroine.randomSkills = 0;
     heroine.offeredAtStart = heroine.staysOnOffer = 0;
     heroine.noRelease = 1;
-    heroine.ownStart[kStatHp] = 28;
-    heroine.ownEnd[kStatHp] = 130;
+    // Sturdier and quicker than her class, so that she holds the outskirts against the raiders.
+    heroine.ownStart[kStatHp] = 40;
+    heroine.ownEnd[kStatHp] = 150;
+    heroine.ownStart[kStatAttack] = 11;
+    heroine.ownEnd[kStatAttack] = 64;
+    heroine.ownStart[kStatDefence] = 8;
+    heroine.ownEnd[kStatDefence] = 50;
+    heroine.ownStart[kStatSpeed] = 8;
+    heroine.ownEnd[kStatSpeed] = 45;
     heroine.equipment[0] = ItemSlot(kWoodenSword, 1);
     heroine.learnableSkills = {LearnableSkill(kDoubleSlash, 3), LearnableSkill(kBrace, 5)};
     templates.push_back(heroine);

@@ -3,10 +3,10 @@
 // (render targets, managed and system-memory ones) whose colour key became alpha 0 at load, clears,
 // axis-aligned textured or coloured quads with the few combiner states the drawing layer sets,
 // and presentation. Only what the drawing layer calls.
-#include "media/graphics/ResultCodes.h"
 #include "platform/display/BmpReader.h"
 #include "platform/display/FrameHandOff.h"
 #include "platform/display/PixelSurface.h"
+#include "platform/display/ResultCodes.h"
 
 #include <cstdint>
 #include <memory>

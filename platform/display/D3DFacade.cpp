@@ -1,4 +1,4 @@
-#include "media/graphics/D3DFacade.h"
+#include "platform/display/D3DFacade.h"
 
 #include "platform/display/FaultPoints.h"
 #include "platform/display/FrameSink.h"

@@ -1,10 +1,10 @@
-#include "media/graphics/DDrawFacade.h"
+#include "platform/display/DDrawFacade.h"
 
 #include "platform/Clock.h"
 #include "platform/display/FaultPoints.h"
 #include "platform/display/FrameSink.h"
-#include "platform/display/RefreshGrid.h"
 #include "platform/display/PixelKernels.h"
+#include "platform/display/RefreshGrid.h"
 
 namespace gfx::ddraw {
 

@@ -2,9 +2,9 @@
 // The DirectDraw-like back end over the software pixel core: a display with a primary, off-screen
 // surfaces in one pixel format, a 256-entry palette for 8-bit modes, source colour keys compared
 // at blit time, and presentation by flip or blit. Only what the drawing layer calls.
-#include "media/graphics/ResultCodes.h"
 #include "platform/display/FrameHandOff.h"
 #include "platform/display/PixelSurface.h"
+#include "platform/display/ResultCodes.h"
 
 #include <cstdint>
 #include <memory>
