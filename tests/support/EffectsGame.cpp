@@ -34,6 +34,13 @@ bool EffectsGame::Start(bool withIcons)
     return withIcons ? StartLayer({2, 3, 5, 18}) : StartLayer({2, 3, 18});
 }
 
+void EffectsGame::WriteDemoGameSheets()
+{
+    for (const DemoSheet& sheet : MakeDemoGameSheets())
+        if (sheet.gamePath != "bmp\\Palette.bmp")
+            WriteSheet(sheet);
+}
+
 void EffectsGame::CreateFonts()
 {
     std::array<FontDef, kFontCount> defs = FontDefTable;

@@ -24,6 +24,8 @@ public:
 
     // Device, palette, transparent colour and the sheets 2, 3, 5 and 18; false when a step fails.
     bool Start(bool withIcons = true);
+    // Every sheet of the demo game but its palette, which stays the fixture's own chart.
+    void WriteDemoGameSheets();
     // The three fonts, fonts 0 and 1 with caches under DirectDraw (as start-up makes them).
     void CreateFonts();
 
