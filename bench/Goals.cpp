@@ -5,6 +5,7 @@
 //   d3d-copy    a 640 x 480 unkeyed copy through the Direct3D layer         / SDL_BlitSurface, 32-bit
 //   d3d-fade    one Direct3D fade step over a redrawn frame                 / the 16.7 ms frame budget
 //   dd-frame    a stage-like frame drawn and presented, DirectDraw 32-bit   / the 16.7 ms frame budget
+//   keyed-blit  300 keyed 32 x 32 blits through the DirectDraw layer, 32-bit / SDL's keyed blit
 // The idle player's CPU is measured by bench/idle-cpu.sh.
 #include "data/Database.h"
 #include "media/graphics/Blit.h"
@@ -199,6 +200,7 @@ bool StartLayer(int useD3D, int bpp, NullSink& sink)
     for (int i = 0; i < 256; ++i)
         BasePalette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
                                                     static_cast<std::uint8_t>(i * 3), 0};
+    BasePalette[0] = {248, 0, 248, 0}; // palette number 0 is the transparent colour
     WorkPalette = BasePalette;
     DDSetTransmit(248, 0, 248);
     return true;
@@ -302,6 +304,61 @@ void StageFrameOurs(benchmark::State& state)
     StopLayer();
 }
 
+// 32 x 32 keyed sprite blits through the DirectDraw layer (32-bit), 300 per iteration, about a
+// third of each cell the key, as bench/PixelCore's sheet has it.
+void KeyedBlitOurs(benchmark::State& state)
+{
+    NullSink sink;
+    if (!StartLayer(0, 32, sink)) {
+        state.SkipWithError("display set-up failed");
+        return;
+    }
+    SD sheet;
+    DDCreateSurface({&sheet, 512, 256, 1, 0, 0, nullptr, 0});
+    DDBoxFillAll(&sheet, 0); // palette 0: the transparent colour
+    for (int i = 0; i < 128; ++i)
+        DDBoxFill(&sheet, (i % 16) * 32 + 6, (i / 16) * 32 + 6, 24, 24, static_cast<std::uint32_t>(1 + i));
+    // The key must really leave the cells' borders out, or this would time a plain copy.
+    DDBoxFillAll(&BackBuffer, 40);
+    DDBlt(&BackBuffer, 0, 0, 32, 32, &sheet, 0, 0, 1);
+    const platform::PixelSurface& back = BackBuffer.lpDDData->Get()->Pixels();
+    if (back.At(0, 0) != back.At(100, 100) || back.At(10, 10) == back.At(0, 0)) {
+        state.SkipWithError("the colour key left nothing out");
+        sheet.Release();
+        StopLayer();
+        return;
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < 300; ++i)
+            DDBlt(&BackBuffer, (i % 20) * 32, (i / 20) * 32, 32, 32, &sheet, (i % 16) * 32, (i / 16 % 8) * 32, 1);
+        benchmark::ClobberMemory();
+    }
+    sheet.Release();
+    StopLayer();
+}
+
+void KeyedBlitYardstick(benchmark::State& state)
+{
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 512, 256, 32, SDL_PIXELFORMAT_XRGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_XRGB8888);
+    SDL_FillRect(sheet, nullptr, 0x00F800F8u);
+    for (int i = 0; i < 128; ++i) {
+        const SDL_Rect cell{(i % 16) * 32 + 6, (i / 16) * 32 + 6, 24, 24};
+        SDL_FillRect(sheet, &cell, 0x00102030u + static_cast<Uint32>(i));
+    }
+    SDL_SetColorKey(sheet, SDL_TRUE, 0x00F800F8u); // without RLE, as the layer's key is compared per blit
+    for (auto _ : state) {
+        for (int i = 0; i < 300; ++i) {
+            SDL_Rect from{(i % 16) * 32, (i / 16 % 8) * 32, 32, 32};
+            SDL_Rect at{(i % 20) * 32, (i / 20) * 32, 32, 32};
+            SDL_BlitSurface(sheet, &from, to, &at);
+        }
+        benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(sheet);
+    SDL_FreeSurface(to);
+}
+
 // --- the table ------------------------------------------------------------------------------
 
 struct Goal {
@@ -316,6 +373,7 @@ const Goal kGoals[] = {
     {"d3d-copy", "SDL_BlitSurface", 1.0},
     {"d3d-fade", "frame budget", 0.3e6 / kFrameBudgetNs},
     {"dd-frame", "frame budget", 0.06},
+    {"keyed-blit", "SDL_BlitSurface", 1.0},
 };
 
 // Keeps each benchmark's time per iteration (the median when repeated).
@@ -363,6 +421,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("d3d-copy/yardstick", D3DCopyYardstick);
     benchmark::RegisterBenchmark("d3d-fade/ours", D3DFadeOurs)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("dd-frame/ours", StageFrameOurs)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("keyed-blit/ours", KeyedBlitOurs)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("keyed-blit/yardstick", KeyedBlitYardstick)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);

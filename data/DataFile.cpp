@@ -147,7 +147,7 @@ bool DataFile::ReadCount(int32_t& count, std::size_t minBytesEach)
     return true;
 }
 
-bool DataFile::ReadString(std::string& text)
+bool DataFile::ReadStringChecked(std::string& text)
 {
     int32_t length = 0;
     if (!ReadInt32(length))

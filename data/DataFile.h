@@ -77,8 +77,18 @@ public:
     // A count of elements that each take at least minBytesEach bytes of what follows: negative or
     // larger than the rest of the file can hold fails.
     bool ReadCount(int32_t& count, std::size_t minBytesEach);
-    // A stored string: int32 length with its NUL, then the bytes (none for length 1).
-    bool ReadString(std::string& text);
+    // A stored string: int32 length with its NUL, then the bytes (none for length 1). The empty
+    // string, most of a record's texts, is decided here.
+    bool ReadString(std::string& text)
+    {
+        if (!failed_ && bytes_.size() - position_ >= 4 && bytes_[position_] == 1 && bytes_[position_ + 1] == 0 &&
+            bytes_[position_ + 2] == 0 && bytes_[position_ + 3] == 0) {
+            position_ += 4;
+            text.clear();
+            return true;
+        }
+        return ReadStringChecked(text);
+    }
 
     void WriteBytes(const void* data, std::size_t size);
     void WriteInt32(int32_t value);
@@ -95,6 +105,7 @@ public:
 private:
     DataFile(bool reading, std::string bytes, std::filesystem::path target, std::string name);
     bool ReadInt32Checked(int32_t& value);
+    bool ReadStringChecked(std::string& text);
 
     bool reading_;
     int32_t version_ = CurrentDataVersion;

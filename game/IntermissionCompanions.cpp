@@ -133,23 +133,17 @@ void IntermissionScene::RunCompanionScreen(const CompanionScreen& screen)
                 CurrentProgress.AddMoney(-static_cast<int64_t>(price));
                 PlaySystemSe(kSeClear);
                 selected_ = nullptr;
-                MenuCursorStack.Pop(1);
-                subState = 1;
+                BackTo(1);
                 return;
             }
             default:
                 PlaySystemSe(kSeDecide);
-                MenuCursorStack.Pop(1);
-                subState = 1;
+                BackTo(1);
                 return;
             }
         }
-        if (ButtonPressed(1)) {
-            PlaySystemSe(kSeCancel);
-            MenuCursorStack.Pop(1);
-            subState = 1;
+        if (CancelledBackTo(1))
             return;
-        }
         ClearScreen();
         DrawStatusWindow(*selected_, &gfx::BackBuffer, IntermissionLayout::kStatus.x, IntermissionLayout::kStatus.y, 1);
         DrawPrice(kPriceX, kPriceY, (selected_->*screen.price)());
@@ -166,12 +160,8 @@ void IntermissionScene::RunCompanionScreen(const CompanionScreen& screen)
         PlaySystemSe(kSeDecide);
         return;
     }
-    if (ButtonPressed(1)) {
-        PlaySystemSe(kSeCancel);
-        MenuCursorStack.Pop(1);
-        subState = 2;
+    if (CancelledBackTo(2))
         return;
-    }
     DrawSkillScreen(*selected_, secondListTop_);
     DrawPrice(kPriceX, kPriceY, (selected_->*screen.price)());
     DrawRowCursor();
@@ -184,25 +174,7 @@ void IntermissionScene::StateRelease()
         subState = 1;
     }
     if (subState == 1) {
-        MoveOnGrid();
-        if (ButtonPressed(0)) {
-            FriendUnit* unit = GetPartyUnitAtCursor(*MenuCursorStack.current);
-            if (unit == nullptr) {
-                PlaySystemSe(kSeError);
-                return;
-            }
-            PlaySystemSe(kSeDecide);
-            selected_ = unit;
-            MenuCursorStack.Push(0);
-            MenuCursorStack.current->row = 1; // opens on "もどる"
-            subState = 2;
-            return;
-        }
-        if (CancelledToMenu())
-            return;
-        DrawScreen();
-        DrawStatusAtCursor();
-        DrawGridChoice();
+        RunUnitPick(1); // the question opens on "もどる"
         return;
     }
     if (selected_ == nullptr) {
@@ -213,8 +185,7 @@ void IntermissionScene::StateRelease()
     if (ButtonPressed(0)) {
         if (MenuCursorStack.current->row != 0) {
             PlaySystemSe(kSeDecide);
-            MenuCursorStack.Pop(1);
-            subState = 1;
+            BackTo(1);
             return;
         }
         // The leader stays, so that a stage can always be entered.
@@ -228,16 +199,11 @@ void IntermissionScene::StateRelease()
         selected_->Reset();
         selected_->classId = 0;
         selected_ = nullptr;
-        MenuCursorStack.Pop(1);
-        subState = 1;
+        BackTo(1);
         return;
     }
-    if (ButtonPressed(1)) {
-        PlaySystemSe(kSeCancel);
-        MenuCursorStack.Pop(1);
-        subState = 1;
+    if (CancelledBackTo(1))
         return;
-    }
     ClearScreen();
     DrawStatusWindow(*selected_, &gfx::BackBuffer, IntermissionLayout::kStatus.x, IntermissionLayout::kStatus.y, 1);
     if (selected_->classId != 0)

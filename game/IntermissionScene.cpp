@@ -138,6 +138,42 @@ bool IntermissionScene::CancelledToMenu()
     return true;
 }
 
+void IntermissionScene::BackTo(int previousSubState)
+{
+    MenuCursorStack.Pop(1);
+    subState = previousSubState;
+}
+
+bool IntermissionScene::CancelledBackTo(int previousSubState)
+{
+    if (!ButtonPressed(1))
+        return false;
+    PlaySystemSe(kSeCancel);
+    BackTo(previousSubState);
+    return true;
+}
+
+void IntermissionScene::RunUnitPick(int openRow)
+{
+    MoveOnGrid();
+    if (ButtonPressed(0)) {
+        FriendUnit* unit = GetPartyUnitAtCursor(*MenuCursorStack.current);
+        if (unit == nullptr) {
+            PlaySystemSe(kSeError);
+            return;
+        }
+        PlaySystemSe(kSeDecide);
+        selected_ = unit;
+        MenuCursorStack.Push(0);
+        MenuCursorStack.current->row = openRow;
+        subState = 2;
+        return;
+    }
+    if (CancelledToMenu())
+        return;
+    DrawGridScreen();
+}
+
 void IntermissionScene::MoveOnGrid()
 {
     InputState& input = InputStates[0];
@@ -191,6 +227,23 @@ void IntermissionScene::DrawStatusAtCursor()
                          IntermissionLayout::kStatus.y, 1);
 }
 
+template <class Slot>
+void IntermissionScene::DecideSwapRow(Vector<Slot>& rows, bool second, int listSubState, int pickSubState)
+{
+    PlaySystemSe(kSeDecide);
+    if (!second) {
+        MenuCursorStack.Push(1);
+        subState = pickSubState;
+        return;
+    }
+    const int a = MenuCursorStack.previous->row;
+    const int b = MenuCursorStack.current->row;
+    if (a != b && rows.IsValidIndex(a) && rows.IsValidIndex(b))
+        std::swap(rows[a], rows[b]);
+    MenuCursorStack.Pop(2);
+    subState = listSubState;
+}
+
 void IntermissionScene::DrawMenuChoice()
 {
     // The menu is the bottom level while any screen is open.
@@ -208,6 +261,13 @@ void IntermissionScene::DrawGridChoice()
 {
     DrawMenuChoice();
     DrawGridCursor(*MenuCursorStack.current, 0);
+}
+
+void IntermissionScene::DrawGridScreen()
+{
+    DrawScreen();
+    DrawStatusAtCursor();
+    DrawGridChoice();
 }
 
 void IntermissionScene::DrawRowCursor() { menu::DrawMenuCursor(&gfx::BackBuffer, *MenuCursorStack.current); }
@@ -284,8 +344,7 @@ void IntermissionScene::StateStatus()
                     subState = 3;
                 } else {
                     PlaySystemSe(kSeError);
-                    MenuCursorStack.Pop(1);
-                    subState = 1;
+                    BackTo(1);
                 }
                 return;
             }
@@ -328,19 +387,7 @@ void IntermissionScene::StateStatus()
     MoveOnList(&listTop_, IntermissionLayout::kSkillList.x, IntermissionLayout::kSkillList.y + menu::kRowHeight,
                visibleRows_, total, second ? MenuCursorStack.previous : nullptr);
     if (ButtonPressed(0)) {
-        PlaySystemSe(kSeDecide);
-        if (!second) {
-            MenuCursorStack.Push(1);
-            subState = 4;
-            return;
-        }
-        const int a = MenuCursorStack.previous->row;
-        const int b = MenuCursorStack.current->row;
-        Vector<SkillSlot>& skills = selected_->skillSlots;
-        if (a != b && skills.IsValidIndex(a) && skills.IsValidIndex(b))
-            std::swap(skills[a], skills[b]);
-        MenuCursorStack.Pop(2);
-        subState = 3;
+        DecideSwapRow(selected_->skillSlots, second, 3, 4);
         return;
     }
     if (ButtonPressed(1)) {
@@ -373,24 +420,7 @@ void IntermissionScene::StateEquip()
         subState = 1;
     }
     if (subState == 1) {
-        MoveOnGrid();
-        if (ButtonPressed(0)) {
-            FriendUnit* unit = GetPartyUnitAtCursor(*MenuCursorStack.current);
-            if (unit == nullptr) {
-                PlaySystemSe(kSeError);
-                return;
-            }
-            PlaySystemSe(kSeDecide);
-            selected_ = unit;
-            MenuCursorStack.Push(0);
-            subState = 2;
-            return;
-        }
-        if (CancelledToMenu())
-            return;
-        DrawScreen();
-        DrawStatusAtCursor();
-        DrawGridChoice();
+        RunUnitPick(0);
         return;
     }
     if (selected_ == nullptr) {
@@ -409,12 +439,8 @@ void IntermissionScene::StateEquip()
             subState = 3;
             return;
         }
-        if (ButtonPressed(1)) {
-            PlaySystemSe(kSeCancel);
-            MenuCursorStack.Pop(1);
-            subState = 1;
+        if (CancelledBackTo(1))
             return;
-        }
         // The third button takes the slot's item off (held, it tries again every frame).
         if (ButtonPressed(kThirdButton)) {
             PlaySystemSe(selected_->Unequip(slot) != 0 ? kSeDecide : kSeError);
@@ -437,19 +463,14 @@ void IntermissionScene::StateEquip()
     if (ButtonPressed(0)) {
         if (candidates_.IsValidIndex(row) && selected_->Equip(slot, candidates_[row]) != 0) {
             PlaySystemSe(kSeEquip);
-            MenuCursorStack.Pop(1);
-            subState = 2;
+            BackTo(2);
         } else {
             PlaySystemSe(kSeError);
         }
         return;
     }
-    if (ButtonPressed(1)) {
-        PlaySystemSe(kSeCancel);
-        MenuCursorStack.Pop(1);
-        subState = 2;
+    if (CancelledBackTo(2))
         return;
-    }
     ClearScreen();
     DrawStatusWindow(*selected_, &gfx::BackBuffer, IntermissionLayout::kStatus.x, IntermissionLayout::kStatus.y, 1);
     DrawItemSlotList(&gfx::BackBuffer, IntermissionLayout::kCandidates.x, IntermissionLayout::kCandidates.y,
@@ -484,9 +505,7 @@ void IntermissionScene::StateLeader()
     }
     if (CancelledToMenu())
         return;
-    DrawScreen();
-    DrawStatusAtCursor();
-    DrawGridChoice();
+    DrawGridScreen();
 }
 
 void IntermissionScene::StateShop()
@@ -515,18 +534,7 @@ void IntermissionScene::StateItems()
     MoveOnList(&listTop_, IntermissionLayout::kInventory.x, IntermissionLayout::kInventory.y + menu::kRowHeight,
                visibleRows_, total, second ? MenuCursorStack.previous : nullptr);
     if (ButtonPressed(0)) {
-        PlaySystemSe(kSeDecide);
-        if (!second) {
-            MenuCursorStack.Push(1);
-            subState = 2;
-            return;
-        }
-        const int a = MenuCursorStack.previous->row;
-        const int b = MenuCursorStack.current->row;
-        if (inventory.IsValidIndex(a) && inventory.IsValidIndex(b))
-            std::swap(inventory[a], inventory[b]);
-        MenuCursorStack.Pop(2);
-        subState = 1;
+        DecideSwapRow(inventory, second, 1, 2);
         return;
     }
     if (ButtonPressed(1)) {

@@ -90,6 +90,17 @@ private:
     void ReturnToMenu();
     // Button 1 pressed: the cancel sound and back to the menu.
     bool CancelledToMenu();
+    // Back one cursor level to a sub-state of the same screen (CancelledBackTo: when button 1 was
+    // pressed, with the cancel sound).
+    void BackTo(int previousSubState);
+    bool CancelledBackTo(int previousSubState);
+    // One frame of choosing a party unit on the grid: the unit chosen opens sub-state 2 on a new
+    // cursor level at that row; cancel goes back to the menu.
+    void RunUnitPick(int openRow);
+    // Decide in a list whose rows change places in pairs: the first row waits on a copied cursor
+    // level (pickSubState), the second swaps with it and the list goes on (listSubState).
+    template <class Slot>
+    void DecideSwapRow(Vector<Slot>& rows, bool second, int listSubState, int pickSubState);
     // A grid step over the party's 8 x 8 cells with the cursor sound on both axes.
     void MoveOnGrid();
     // A list step with the cursor sound; the indicator (a lower level) follows the scrolling.
@@ -105,6 +116,8 @@ private:
     void DrawStatusAtCursor();
     // The menu's chosen row and the grid cursor: the screens that start on the grid.
     void DrawGridChoice();
+    // The menu screen with the status under the grid cursor, the menu's row and the grid cursor.
+    void DrawGridScreen();
     void DrawMenuChoice();
     void DrawGridCursor(const CursorEntry& at, int sourceX);
     void DrawRowCursor();

@@ -92,14 +92,12 @@ void IntermissionScene::StateSave()
             SaveSlotFileName(path, slot);
             ErrorBoxF(platform::Sjis("%s の書き込みに失敗しました"), path.c_str());
         }
-        MenuCursorStack.Pop(1);
-        subState = 1;
+        BackTo(1);
         return;
     }
     if (decided || ButtonPressed(1)) {
         PlaySystemSe(decided ? kSeDecide : kSeCancel);
-        MenuCursorStack.Pop(1);
-        subState = 1;
+        BackTo(1);
         return;
     }
     ClearScreen();

@@ -63,6 +63,52 @@ void BattleScene::PlaceTargetCursor()
     cursor.y = at.y;
 }
 
+void BattleScene::CancelToCommandMenu()
+{
+    PlaySystemSe(kSeCancel);
+    MenuCursorStack.Pop(1);
+    Enter(kBattleCommandMenu);
+}
+
+void BattleScene::MoveOnList(const Point& at, int total)
+{
+    InputState& input = InputStates[0];
+    listRows_ = std::min(kListRows, total);
+    MenuCursorStack.MoveList(&input.dirBits, 1, &listTop_, at.y + kRowStep, kRowStep, at.x, listRows_, total, 1,
+                             nullptr);
+    DSPlayCursorSe(&input.dirBits, 3, kSeCursor);
+}
+
+void BattleScene::OpenTargetPreview()
+{
+    battle_.hitResult = PreviewAction(battle_);
+    MenuCursorStack.Push(0);
+    PlaceTargetCursor();
+    subState = 2;
+}
+
+bool BattleScene::TargetPreviewDecided(bool cancelToCommands)
+{
+    if (Decided()) {
+        PlaySystemSe(kSeDecide);
+        return true;
+    }
+    if (Cancelled()) {
+        if (cancelToCommands) {
+            CancelToCommandMenu();
+        } else {
+            PlaySystemSe(kSeCancel);
+            MenuCursorStack.Pop(1);
+            subState = 1;
+        }
+        return false;
+    }
+    DrawScreen();
+    DrawPreview();
+    DrawTargetCursor();
+    return false;
+}
+
 void BattleScene::BeginAction()
 {
     AnimPattern::Set(&poses_[battle_.ActorIndex()], kActingPose);
@@ -78,25 +124,12 @@ void BattleScene::StateAttackTarget()
         battle_.hitResult = PreviewAction(battle_);
         subState = 2;
     }
-    if (Decided()) {
-        PlaySystemSe(kSeDecide);
+    if (TargetPreviewDecided(true))
         BeginAction();
-        return;
-    }
-    if (Cancelled()) {
-        PlaySystemSe(kSeCancel);
-        MenuCursorStack.Pop(1);
-        Enter(kBattleCommandMenu);
-        return;
-    }
-    DrawScreen();
-    DrawPreview();
-    DrawTargetCursor();
 }
 
 void BattleScene::StateSkillList()
 {
-    InputState& input = InputStates[0];
     BattleUnit& actor = battle_.units[battle_.ActorIndex()];
     const Point at = BattleLayout[kLayoutSkills];
     if (subState == 0) {
@@ -108,29 +141,21 @@ void BattleScene::StateSkillList()
     }
     if (subState == 1) {
         const int total = static_cast<int>(actor.skills.size());
-        listRows_ = std::min(kListRows, total);
-        MenuCursorStack.MoveList(&input.dirBits, 1, &listTop_, at.y + kRowStep, kRowStep, at.x, listRows_, total, 1,
-                                 nullptr);
-        DSPlayCursorSe(&input.dirBits, 3, kSeCursor);
+        MoveOnList(at, total);
         const int row = MenuCursorStack.current->row;
         if (Decided()) {
             const bool exists = row >= 0 && row < total;
             if (exists && CanUseSkill(actor, actor.skills[row].skillId, quickMode_)) {
                 PlaySystemSe(kSeDecide);
                 battle_.action.skillId = actor.skills[row].skillId;
-                battle_.hitResult = PreviewAction(battle_);
-                MenuCursorStack.Push(0);
-                PlaceTargetCursor();
-                subState = 2;
+                OpenTargetPreview();
             } else {
                 PlaySystemSe(kSeError);
             }
             return;
         }
         if (Cancelled()) {
-            PlaySystemSe(kSeCancel);
-            MenuCursorStack.Pop(1);
-            Enter(kBattleCommandMenu);
+            CancelToCommandMenu();
             return;
         }
         DrawScreen();
@@ -141,27 +166,15 @@ void BattleScene::StateSkillList()
         DrawMenuCursorIcon();
         return;
     }
-    if (Decided()) {
-        PlaySystemSe(kSeDecide);
+    if (TargetPreviewDecided(false)) {
         if (quickMode_ != 0)
             actor.quickUsed = 1;
         BeginAction();
-        return;
     }
-    if (Cancelled()) {
-        PlaySystemSe(kSeCancel);
-        MenuCursorStack.Pop(1);
-        subState = 1;
-        return;
-    }
-    DrawScreen();
-    DrawPreview();
-    DrawTargetCursor();
 }
 
 void BattleScene::StateItemList()
 {
-    InputState& input = InputStates[0];
     ItemSlotList& inventory = CurrentProgress.inventory;
     const Point at = BattleLayout[kLayoutItems];
     if (subState == 0) {
@@ -174,10 +187,7 @@ void BattleScene::StateItemList()
     }
     if (subState == 1) {
         const int total = static_cast<int>(inventory.size());
-        listRows_ = std::min(kListRows, total);
-        MenuCursorStack.MoveList(&input.dirBits, 1, &listTop_, at.y + kRowStep, kRowStep, at.x, listRows_, total, 1,
-                                 nullptr);
-        DSPlayCursorSe(&input.dirBits, 3, kSeCursor);
+        MoveOnList(at, total);
         const int row = MenuCursorStack.current->row;
         const bool exists = row >= 0 && row < total;
         if (Decided()) {
@@ -186,19 +196,14 @@ void BattleScene::StateItemList()
             if (exists && inventory[row].HasItem() && IsItemUsable(user, &inventory[row]) != 0) {
                 PlaySystemSe(kSeDecide);
                 battle_.action.itemId = inventory[row].itemId;
-                battle_.hitResult = PreviewAction(battle_);
-                MenuCursorStack.Push(0);
-                PlaceTargetCursor();
-                subState = 2;
+                OpenTargetPreview();
             } else {
                 PlaySystemSe(kSeError);
             }
             return;
         }
         if (Cancelled()) {
-            PlaySystemSe(kSeCancel);
-            MenuCursorStack.Pop(1);
-            Enter(kBattleCommandMenu);
+            CancelToCommandMenu();
             return;
         }
         DrawScreen();
@@ -208,18 +213,6 @@ void BattleScene::StateItemList()
         DrawMenuCursorIcon();
         return;
     }
-    if (Decided()) {
-        PlaySystemSe(kSeDecide);
+    if (TargetPreviewDecided(false))
         BeginAction();
-        return;
-    }
-    if (Cancelled()) {
-        PlaySystemSe(kSeCancel);
-        MenuCursorStack.Pop(1);
-        subState = 1;
-        return;
-    }
-    DrawScreen();
-    DrawPreview();
-    DrawTargetCursor();
 }

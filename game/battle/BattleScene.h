@@ -106,6 +106,15 @@ private:
     void Enter(int next);
     void PlaceTargetCursor();
     void BeginAction();
+    // Cancel (the sound played): one cursor level popped, back to the command window.
+    void CancelToCommandMenu();
+    // A list step over total rows at the layout position, with the cursor sound.
+    void MoveOnList(const battle_screen::Point& at, int total);
+    // The chosen action's preview with the target cursor on a new level (sub-state 2).
+    void OpenTargetPreview();
+    // One frame of the previewed target: true when decide was pressed (the sound played; the caller
+    // begins the action). Cancel goes back to the command window or to the list (sub-state 1).
+    bool TargetPreviewDecided(bool cancelToCommands);
     void BuildResultPages();
     void FinishBattle();
 

@@ -68,6 +68,18 @@ void StageBoard::MoveToward(EnemyUnit* enemy, const MapPoint& destination)
     ChooseMoveCell(enemy, enemy->x, enemy->y, destination.x, destination.y);
 }
 
+void StageBoard::MoveTowardChosen(EnemyUnit* enemy, const Unit& chosen, MapPoint meet, bool meetFound)
+{
+    MapPoint destination{chosen.x, chosen.y};
+    if (GameSystem.aiRouteOption == 0) {
+        if (!meetFound)
+            meet = PathCost(enemy, enemy->x, enemy->y, chosen.x, chosen.y).meet;
+        if (IsPointSet(meet))
+            destination = meet;
+    }
+    MoveToward(enemy, destination);
+}
+
 EnemyPlan StageBoard::PlanEnemyAction(EnemyUnit* enemy)
 {
     EnemyPlan plan;
@@ -145,14 +157,7 @@ int StageBoard::PlanTowardPlayerUnit(EnemyUnit* enemy, const AIActionEntry& entr
     if (best == nullptr)
         return 0;
 
-    MapPoint destination{best->x, best->y};
-    if (GameSystem.aiRouteOption == 0) {
-        if (entry.target != kTargetNearest)
-            bestMeet = PathCost(enemy, enemy->x, enemy->y, best->x, best->y).meet;
-        if (IsPointSet(bestMeet))
-            destination = bestMeet;
-    }
-    MoveToward(enemy, destination);
+    MoveTowardChosen(enemy, *best, bestMeet, entry.target == kTargetNearest);
     if (entry.behaviour == kBehaviourWait)
         return 1;
     if (entry.behaviour == kBehaviourFight && IsInGrid(best, ReachGridOf(*this, entry.range))) {
@@ -197,14 +202,7 @@ int StageBoard::PlanTowardOwnSide(EnemyUnit* enemy, const AIActionEntry& entry, 
     if (best == nullptr)
         return 0;
 
-    MapPoint destination{best->x, best->y};
-    if (GameSystem.aiRouteOption == 0) {
-        if (entry.target != kTargetNearestOwn)
-            bestMeet = PathCost(enemy, enemy->x, enemy->y, best->x, best->y).meet;
-        if (IsPointSet(bestMeet))
-            destination = bestMeet;
-    }
-    MoveToward(enemy, destination);
+    MoveTowardChosen(enemy, *best, bestMeet, entry.target == kTargetNearestOwn);
     if (entry.behaviour == kBehaviourWait)
         return 1;
     if (entry.behaviour == kBehaviourHeal && IsInGrid(best, ReachGridOf(*this, entry.range))) {

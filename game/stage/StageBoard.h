@@ -223,6 +223,9 @@ private:
     int PlanTowardDestination(EnemyUnit* enemy, const AIActionEntry& entry, EnemyPlan& plan);
     // The distance field and the move choice toward the planner's chosen destination.
     void MoveToward(EnemyUnit* enemy, const MapPoint& destination);
+    // The move toward a chosen unit: under route option 0 toward the cell where the path to it
+    // meets (the one the scoring found, or found now), otherwise toward the unit's own cell.
+    void MoveTowardChosen(EnemyUnit* enemy, const Unit& chosen, MapPoint meet, bool meetFound);
     [[nodiscard]] bool InActionReach(const Unit* unit, int32_t range) const;
 
     int32_t width_ = 0;

@@ -69,10 +69,7 @@ void StageScene::StateDeployMenu()
         subState = 0;
         return;
     }
-    DrawStage();
-    DrawPartyGrid(&gfx::BackBuffer, StageLayout::kPartyGrid.x, StageLayout::kPartyGrid.y, 1);
-    DrawMoneyWindow(&gfx::BackBuffer, StageLayout::kMoneyWindow.x, StageLayout::kMoneyWindow.y);
-    DrawDeployMenu();
+    DrawDeployScreen();
     menu::DrawMenuCursor(&gfx::BackBuffer, Top());
 }
 
@@ -99,16 +96,10 @@ void StageScene::StateDeploy()
                 return;
             }
         } else if (Triggered(1)) {
-            PlaySystemSe(kSeCancel);
-            MenuCursorStack.Pop(1);
-            state = kStageDeployMenu;
-            subState = 0;
+            CancelTo(kStageDeployMenu);
             return;
         }
-        DrawStage();
-        DrawPartyGrid(&gfx::BackBuffer, StageLayout::kPartyGrid.x, StageLayout::kPartyGrid.y, 1);
-        DrawMoneyWindow(&gfx::BackBuffer, StageLayout::kMoneyWindow.x, StageLayout::kMoneyWindow.y);
-        DrawDeployMenu();
+        DrawDeployScreen();
         menu::DrawChoiceCursor(&gfx::BackBuffer, MenuCursorStack.Level(0));
         DrawUnitStatus(selectedUnit);
         DrawMapCursorAt(Top().x, Top().y);
@@ -119,15 +110,10 @@ void StageScene::StateDeploy()
     if (Triggered(0)) {
         PlaySystemSe(DeployAt(selectedUnit, MapPoint{Top().col, Top().row}) != 0 ? kSeDecide : kSeError);
     } else if (Triggered(1)) {
-        PlaySystemSe(kSeCancel);
-        MenuCursorStack.Pop(1);
-        subState = 1;
+        CancelTo(state, 1);
         return;
     }
-    DrawStage(nullptr, &board.DeploymentCells());
-    DrawMapCursor();
-    DrawUnitStatus(UnitAtCursor(MenuCursorStack.current));
-    DrawTerrainInfo(&input);
+    DrawCursorMap(&input, nullptr, &board.DeploymentCells());
 }
 
 bool StageScene::IsDeployableCell(const CursorEntry& cell) const
@@ -139,12 +125,57 @@ bool StageScene::IsDeployableCell(const CursorEntry& cell) const
     return there == nullptr || there->enemySide == kUnitPlayerSide;
 }
 
-void StageScene::DrawDeploymentMap(InputState* input)
+void StageScene::DrawDeployScreen()
 {
-    DrawStage(nullptr, &board.DeploymentCells());
+    DrawStage();
+    DrawPartyGrid(&gfx::BackBuffer, StageLayout::kPartyGrid.x, StageLayout::kPartyGrid.y, 1);
+    DrawMoneyWindow(&gfx::BackBuffer, StageLayout::kMoneyWindow.x, StageLayout::kMoneyWindow.y);
+    DrawDeployMenu();
+}
+
+void StageScene::DrawCursorMap(InputState* input, const BoardGrid* range, const Vector<MapPoint>* area)
+{
+    DrawStage(range, area);
     DrawMapCursor();
     DrawUnitStatus(UnitAtCursor(MenuCursorStack.current));
     DrawTerrainInfo(input);
+}
+
+void StageScene::ReturnTo(int nextState, int nextSubState)
+{
+    MenuCursorStack.Pop(1);
+    state = nextState;
+    subState = nextSubState;
+}
+
+void StageScene::CancelTo(int nextState, int nextSubState)
+{
+    PlaySystemSe(kSeCancel);
+    ReturnTo(nextState, nextSubState);
+}
+
+bool StageScene::DecideOpensStatusView()
+{
+    PlaySystemSe(kSeDecide);
+    if (UnitAtCursor(MenuCursorStack.current) == nullptr)
+        return false;
+    OpenStatusView();
+    return true;
+}
+
+void StageScene::OpenStatusView()
+{
+    listTop = 0;
+    MenuCursorStack.Push(0);
+    subState = 2;
+}
+
+void StageScene::RunStatusViewBelow(const Vector<MapPoint>* overlay, int backSubState)
+{
+    if (RunStatusView(UnitAtCursor(&Below()), overlay) == kStatusViewCancel) {
+        MenuCursorStack.Pop(1);
+        subState = backSubState;
+    }
 }
 
 void StageScene::StateSwap()
@@ -166,13 +197,10 @@ void StageScene::StateSwap()
                 return;
             }
         } else if (Triggered(1)) {
-            PlaySystemSe(kSeCancel);
-            MenuCursorStack.Pop(1);
-            state = kStageDeployMenu;
-            subState = 0;
+            CancelTo(kStageDeployMenu);
             return;
         }
-        DrawDeploymentMap(&input);
+        DrawCursorMap(&input, nullptr, &board.DeploymentCells());
         return;
     }
     // The second cell; the level below remembers the first.
@@ -197,7 +225,7 @@ void StageScene::StateSwap()
         subState = 1;
         return;
     }
-    DrawDeploymentMap(&input);
+    DrawCursorMap(&input, nullptr, &board.DeploymentCells());
     DrawCellMarker(Below().col, Below().row);
 }
 
@@ -218,13 +246,10 @@ void StageScene::StateRemove()
             PlaySystemSe(kSeError);
         }
     } else if (Triggered(1)) {
-        PlaySystemSe(kSeCancel);
-        MenuCursorStack.Pop(1);
-        state = kStageDeployMenu;
-        subState = 0;
+        CancelTo(kStageDeployMenu);
         return;
     }
-    DrawDeploymentMap(&input);
+    DrawCursorMap(&input, nullptr, &board.DeploymentCells());
 }
 
 void StageScene::StateViewMap()
@@ -235,29 +260,18 @@ void StageScene::StateViewMap()
         subState = 1;
     }
     if (subState == 2) {
-        if (RunStatusView(UnitAtCursor(&Below()), &board.DeploymentCells()) == kStatusViewCancel) {
-            MenuCursorStack.Pop(1);
-            subState = 1;
-        }
+        RunStatusViewBelow(&board.DeploymentCells(), 1);
         return;
     }
     MoveMapCursor(&input);
     if (Triggered(0)) {
-        PlaySystemSe(kSeDecide);
-        if (UnitAtCursor(MenuCursorStack.current) != nullptr) {
-            listTop = 0;
-            MenuCursorStack.Push(0);
-            subState = 2;
+        if (DecideOpensStatusView())
             return;
-        }
     } else if (Triggered(1)) {
-        PlaySystemSe(kSeCancel);
-        MenuCursorStack.Pop(1);
-        state = kStageDeployMenu;
-        subState = 0;
+        CancelTo(kStageDeployMenu);
         return;
     }
-    DrawDeploymentMap(&input);
+    DrawCursorMap(&input, nullptr, &board.DeploymentCells());
 }
 
 int StageScene::RunStatusView(Unit* unit, const Vector<MapPoint>* overlay)
@@ -363,10 +377,7 @@ void StageScene::StateObjectives()
                 return;
             }
         } else if (Triggered(1)) {
-            PlaySystemSe(kSeCancel);
-            MenuCursorStack.Pop(1);
-            state = savedState;
-            subState = savedSubState;
+            CancelTo(savedState, savedSubState);
             return;
         }
         DrawStage();
@@ -375,30 +386,17 @@ void StageScene::StateObjectives()
         return;
     }
     if (subState == 2) {
-        if (RunStatusView(UnitAtCursor(&Below()), overlay) == kStatusViewCancel) {
-            MenuCursorStack.Pop(1);
-            subState = 3;
-        }
+        RunStatusViewBelow(overlay, 3);
         return;
     }
     // The condition's target on the map.
     MoveMapCursor(&input);
     if (Triggered(0)) {
-        PlaySystemSe(kSeDecide);
-        if (UnitAtCursor(MenuCursorStack.current) != nullptr) {
-            listTop = 0;
-            MenuCursorStack.Push(0);
-            subState = 2;
+        if (DecideOpensStatusView())
             return;
-        }
     } else if (Triggered(1)) {
-        PlaySystemSe(kSeCancel);
-        MenuCursorStack.Pop(1);
-        subState = 1;
+        CancelTo(state, 1);
         return;
     }
-    DrawStage(nullptr, overlay);
-    DrawMapCursor();
-    DrawUnitStatus(UnitAtCursor(MenuCursorStack.current));
-    DrawTerrainInfo(&input);
+    DrawCursorMap(&input, nullptr, overlay);
 }

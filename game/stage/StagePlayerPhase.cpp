@@ -66,16 +66,11 @@ void StageScene::StateMapCursor()
         } else if (Triggered(1)) {
             PlaySystemSe(kSeDecide);
             if (active) {
-                listTop = 0;
-                MenuCursorStack.Push(0);
-                subState = 2;
+                OpenStatusView();
                 return;
             }
         }
-        DrawStage();
-        DrawMapCursor();
-        DrawUnitStatus(actingUnit);
-        DrawTerrainInfo(&input);
+        DrawCursorMap(&input, nullptr, nullptr);
         return;
     }
     if (subState == 2) {
@@ -117,10 +112,7 @@ void StageScene::StateMove()
                 return;
             }
         } else if (Triggered(1)) {
-            PlaySystemSe(kSeCancel);
-            MenuCursorStack.Pop(1);
-            state = kStageMapCursor;
-            subState = 0;
+            CancelTo(kStageMapCursor);
             return;
         }
         DrawStage(&movementGrid);
@@ -194,16 +186,10 @@ void StageScene::StateAttackTarget()
         }
         PlaySystemSe(kSeError);
     } else if (Triggered(1)) {
-        PlaySystemSe(kSeCancel);
-        MenuCursorStack.Pop(1);
-        state = kStageMove;
-        subState = 2;
+        CancelTo(kStageMove, 2);
         return;
     }
-    DrawStage(&attackGrid);
-    DrawMapCursor();
-    DrawUnitStatus(targetUnit);
-    DrawTerrainInfo(&input);
+    DrawCursorMap(&input, &attackGrid, nullptr);
 }
 
 void StageScene::StateActionDone()
@@ -256,10 +242,7 @@ void StageScene::StateMapMenu()
         return;
     }
     if (Triggered(1)) {
-        PlaySystemSe(kSeCancel);
-        MenuCursorStack.Pop(1);
-        state = kStageMapCursor;
-        subState = 0;
+        CancelTo(kStageMapCursor);
         return;
     }
     DrawStage();
@@ -292,9 +275,7 @@ void StageScene::StateTurnEnd()
     if (choice < 0)
         return;
     if (choice == 1) {
-        MenuCursorStack.Pop(1);
-        state = kStageMapMenu;
-        subState = 0;
+        ReturnTo(kStageMapMenu);
         return;
     }
     if (FireTurnEnd(kTurnPlayer) != 0 || FireTurnStart(kTurnEnemy) != 0)

@@ -226,9 +226,7 @@ void StageScene::StateAttackStart()
     if (subState == 1) {
         if (Triggered(0)) {
             PlaySystemSe(kSeDecide);
-            MenuCursorStack.Pop(1);
-            state = kStageDeployMenu;
-            subState = 0;
+            ReturnTo(kStageDeployMenu);
             return;
         }
         DrawStage();
@@ -240,9 +238,7 @@ void StageScene::StateAttackStart()
     if (choice < 0)
         return;
     if (choice == 1) {
-        MenuCursorStack.Pop(1);
-        state = kStageDeployMenu;
-        subState = 0;
+        ReturnTo(kStageDeployMenu);
         return;
     }
     allies.clear();
@@ -271,9 +267,7 @@ void StageScene::StateRetreat()
         LeaveTo(kSceneWorldMap);
         return;
     }
-    MenuCursorStack.Pop(1);
-    state = kStageDeployMenu;
-    subState = 0;
+    ReturnTo(kStageDeployMenu);
 }
 
 void StageScene::StateEventThread() {}

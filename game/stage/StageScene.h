@@ -199,9 +199,22 @@ public:
     int RunStatusView(Unit* unit, const Vector<MapPoint>* overlay);
     // A cell of the deployment area without an enemy on it.
     [[nodiscard]] bool IsDeployableCell(const CursorEntry& cell) const;
-    // The stage with the deployment area, the map cursor, the status of the unit under it and the
-    // terrain information.
-    void DrawDeploymentMap(InputState* input);
+    // The stage (with the range and area overlays when given), the map cursor, the status of the
+    // unit under it and the terrain information.
+    void DrawCursorMap(InputState* input, const BoardGrid* range, const Vector<MapPoint>* area);
+    // The stage with the party grid, the money window and the deployment menu.
+    void DrawDeployScreen();
+    // Leaves a menu level: one cursor level popped, on to that state (CancelTo with the cancel sound).
+    void ReturnTo(int nextState, int nextSubState = 0);
+    void CancelTo(int nextState, int nextSubState = 0);
+    // Decide on the map (the decide sound played): opens the status view of the unit under the
+    // cursor; false when there is none.
+    bool DecideOpensStatusView();
+    // Opens the status view (sub-state 2) on a new cursor level with its list at the top.
+    void OpenStatusView();
+    // One frame of the status view of the unit under the level below; cancel pops back to that
+    // sub-state.
+    void RunStatusViewBelow(const Vector<MapPoint>* overlay, int backSubState);
     // The target of a heal skill or a medicine: the unit's cell and its neighbours, the cursor on it.
     void BeginTargetChoice();
     // One frame of choosing that target; a use ends the action (state 13).

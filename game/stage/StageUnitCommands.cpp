@@ -69,15 +69,10 @@ void StageScene::RunTargetChoice(bool useSkill)
         }
         PlaySystemSe(kSeError);
     } else if (Triggered(1)) {
-        PlaySystemSe(kSeCancel);
-        MenuCursorStack.Pop(1);
-        subState = 1;
+        CancelTo(state, 1);
         return;
     }
-    DrawStage(&attackGrid);
-    DrawMapCursor();
-    DrawUnitStatus(targetUnit);
-    DrawTerrainInfo(&input);
+    DrawCursorMap(&input, &attackGrid, nullptr);
 }
 
 void StageScene::BeginTargetChoice()
@@ -179,10 +174,7 @@ void StageScene::StatePartyItems()
                              menu::kRowHeight, StageLayout::kPartyItems.x, listRows, total, 1, nullptr);
     DSPlayCursorSe(&input.dirBits, 2, kSeCursor);
     if (Triggered(1)) {
-        PlaySystemSe(kSeCancel);
-        MenuCursorStack.Pop(1);
-        state = kStageMapMenu;
-        subState = 0;
+        CancelTo(kStageMapMenu);
         return;
     }
     DrawStage();

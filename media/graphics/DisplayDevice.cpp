@@ -375,12 +375,15 @@ int D3DPresent(unsigned fps, int showFps, SD* sheet)
         return 1;
     if (lpDTCon->bVirBackBuffer)
         DDCopyVirBackBuffer(&BackBuffer, &VirBackBuffer);
-    if (!lpDTCon->intervalDefault) {
+    // With vsync the presentation interval paces: the next refresh of the display. The desktop is
+    // not switched to the game's rate, so on a display of another rate (75, 144 Hz) the game's own
+    // pacer keeps the frame rate instead; the game would otherwise run at the display's speed.
+    const unsigned refresh = platform::MonitorRefreshRate();
+    if (lpDTCon->intervalDefault && (fps == 0 || refresh == fps)) {
+        platform::WaitForNextRefresh(refresh);
+    } else {
         while (!DDWaitFrame(fps, showFps, sheet))
             platform::SleepMs(std::max<std::uint32_t>(1, DDWaitFrameDelayMs(fps)));
-    } else {
-        // The presentation interval: the next refresh of the display.
-        platform::WaitForNextRefresh(platform::MonitorRefreshRate());
     }
     DDEndScene();
     if (lpDevice->Present() != D3DERR_DEVICELOST)

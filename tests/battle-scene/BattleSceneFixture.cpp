@@ -24,16 +24,6 @@ using platform::Sjis;
 
 namespace {
 
-void WriteSheet(test_support::TempGameFolder& folder, const gfx::DemoSheet& sheet, const std::string& utf8Path)
-{
-    std::string path = utf8Path;
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    const std::vector<std::uint8_t> bytes = gfx::EncodeDemoSheet(sheet);
-    folder.WriteFile(path, std::string(bytes.begin(), bytes.end()));
-}
-
 ClassRecord& AddClass(const char* utf8Name, int graphic)
 {
     ClassRecord& added = ClassTable.emplace_back();
@@ -62,10 +52,8 @@ void SetStats(Unit& unit, const StatLine& s)
 
 void BattleSceneTest::SetUp()
 {
-    for (const gfx::DemoSheet& sheet : gfx::MakeDemoGameSheets())
-        if (sheet.gamePath != "bmp\\Palette.bmp")
-            WriteSheet(game.folder, sheet, sheet.gamePath);
-    WriteSheet(game.folder, gfx::MakeBattleBackdrop("", 5), "bmp\\back\\デフォルト.bmp");
+    game.WriteDemoGameSheets();
+    game.WriteSheet(gfx::MakeBattleBackdrop("bmp\\back\\デフォルト.bmp", 5));
     ASSERT_TRUE(game.Start());
     game.CreateFonts();
     const int sheets[] = {menu::kAccessorySheet, kBattleFaces};

@@ -1,16 +1,14 @@
 // The demo game's first stage sends Sera into a real battle against a raider and gets the stage
 // back: the same stage object, the results written into the stage's units, the raider off the map.
-#include "data/GameProgress.h"
 #include "data/StageMap.h"
-#include "game/NewGame.h"
 #include "game/SceneManager.h"
 #include "game/battle/BattleScene.h"
 #include "game/stage/StageScene.h"
 #include "media/sound/SoundEffects.h"
 #include "platform/input/KeyTable.h"
+#include "tests/support/DemoStage.h"
 #include "tests/support/GoldenFrames.h"
 #include "tests/support/RecordingMessageBoxes.h"
-#include "tools/make-demo-game/DemoStory.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +24,9 @@ TEST(StageBattle, TheDemoStageSendsAFightToTheBattleAndResumesWithItsResults)
 {
     golden::SceneRun run(golden::kDisplayModes[4]);
     ASSERT_TRUE(run.Start(kDeployAndStart));
-    CurrentProgress = GameProgress();
-    StartNewGame();
-    ASSERT_EQ(LoadCurrentStage(demo::kStage1File), 1);
+    ASSERT_NO_FATAL_FAILURE(golden::LoadDemoStage());
     CurrentStage.events.clear();
-    CurrentProgress.clearFlagIndex = 1;
-    gSceneManager.previous = kSceneWorldMap;
-    run.EnterScene(kSceneStage);
+    golden::EnterDemoStage(run);
     run.RunFrames(90);
     auto* stage = dynamic_cast<StageScene*>(gSceneManager.SceneOf(kSceneStage));
     ASSERT_NE(stage, nullptr);

@@ -15,23 +15,12 @@
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
-#include "tools/demo-assets/DemoSheets.h"
 
 namespace between_test {
 
 using platform::Sjis;
 
 namespace {
-
-void WriteSheet(test_support::TempGameFolder& folder, const gfx::DemoSheet& sheet)
-{
-    std::string path = sheet.gamePath;
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    const std::vector<std::uint8_t> bytes = gfx::EncodeDemoSheet(sheet);
-    folder.WriteFile(path, std::string(bytes.begin(), bytes.end()));
-}
 
 void SetItem(int id, const char* utf8Name, ItemKind kind, int price)
 {
@@ -47,9 +36,7 @@ void SetItem(int id, const char* utf8Name, ItemKind kind, int price)
 
 void BetweenStagesTest::SetUp()
 {
-    for (const gfx::DemoSheet& sheet : gfx::MakeDemoGameSheets())
-        if (sheet.gamePath != "bmp\\Palette.bmp")
-            WriteSheet(game.folder, sheet);
+    game.WriteDemoGameSheets();
     ASSERT_TRUE(game.Start());
     game.CreateFonts();
     platform::CreateGameFolder("user_data");

@@ -1,6 +1,7 @@
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/FramePacing.h"
 #include "platform/Clock.h"
+#include "platform/display/RefreshGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,40 @@ TEST_F(FramePacing, VsyncPresentsWaitForTheNextTickOfASixtyHertzGrid)
         DDUnInit();
         DDConfig = {};
     }
+}
+
+} // namespace
+} // namespace gfx
+
+namespace gfx {
+namespace {
+
+// On a display of another rate the Direct3D vsync does not set the game's speed: frames keep the
+// frame rate's schedule. At the frame rate's own refresh rate the display's grid paces.
+TEST_F(FramePacing, AVsyncOnADisplayOfAnotherRateKeepsTheFrameRate)
+{
+    struct Case {
+        int refresh;
+        std::vector<std::uint32_t> shown;
+    };
+    const Case cases[] = {{144, {0, 17, 34, 50}}, {60, {17, 34, 50, 67}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refresh);
+        ResetFramePacingForTesting();
+        platform::SetMonitorRefreshRate(c.refresh);
+        clock.Advance(1000 - clock.NowMs() % 1000);
+        const std::uint32_t start = clock.NowMs();
+        ASSERT_TRUE(DDInit(1, nullptr, 640, 480, 32, 1, 1, 1, 60, 1, nullptr, nullptr, 0));
+        std::vector<std::uint32_t> shown;
+        for (int i = 0; i < 4; ++i) {
+            D3DPresent(60, 0, nullptr);
+            shown.push_back(clock.NowMs() - start);
+        }
+        EXPECT_EQ(shown, c.shown);
+        DDUnInit();
+        DDConfig = {};
+    }
+    platform::SetMonitorRefreshRate(0);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "tests/graphics/GraphicsFixture.h"
 
-#include "media/graphics/LayerReset.h"
 #include "media/graphics/Palette.h"
 
 #include <fstream>
@@ -9,57 +8,19 @@ namespace graphics_test {
 
 using namespace gfx;
 
-GraphicsGame::GraphicsGame(const DisplayMode& m, bool topDownSheets) : mode(m)
+GraphicsGame::GraphicsGame(const DisplayMode& m, bool topDownSheets) : LayerGame(m)
 {
     for (const DemoSheet* s : {&sheets.palette, &sheets.debug, &sheets.title, &sheets.titleWord, &sheets.character})
-        Write(*s, topDownSheets);
-    DDSetFrameSink(&capture);
-}
-
-GraphicsGame::~GraphicsGame()
-{
-    ResetDrawingLayer();
-}
-
-void GraphicsGame::Write(const DemoSheet& sheet, bool topDown)
-{
-    std::string path = sheet.gamePath;
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    const std::vector<std::uint8_t> bytes = EncodeDemoSheet(sheet, topDown);
-    folder.WriteFile(path, std::string(bytes.begin(), bytes.end()));
+        WriteSheet(*s, topDownSheets);
 }
 
 bool GraphicsGame::Start()
 {
-    if (!DDInit(mode.useD3D, nullptr, 640, 480, mode.bpp, 0, mode.windowMode, 1, 60, 0, SurfaceTable.data(),
-                SurfaceDescTable.data(), kSurfaceCount)) {
-        DDUnInit();
-        if (!DDInit(0, nullptr, 640, 480, mode.bpp, 0, mode.windowMode, 1, 60, 0, SurfaceTable.data(),
-                    SurfaceDescTable.data(), kSurfaceCount))
-            return false;
-    }
-    if (!DDLoadPaletteFromFile(BasePalette, SurfaceDescTable[0].file, 0))
-        return false;
-    WorkPalette = BasePalette;
-    if (!DDSetTransmit(SurfaceDescTable[0].file))
-        return false;
-    const int rows[] = {1, 3, 4, 7, 8};
-    if (!DDLoadSurfaces(SurfaceTable.data(), rows, 5))
+    if (!StartLayer({1, 3, 4, 7, 8}, true))
         return false;
     if (lpDTCon)
         SurfaceTable[8].lpMirrorOrg = &SurfaceTable[7];
     return true;
-}
-
-platform::XrgbFrame GraphicsGame::Present()
-{
-    if (lpDTCon)
-        D3DPresent(0, 0, nullptr);
-    else
-        DDPresent(false);
-    return *capture.LastKept();
 }
 
 namespace {

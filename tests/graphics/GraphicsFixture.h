@@ -1,10 +1,8 @@
 #pragma once
 // A game folder with the demo sheets and the drawing layer started in one display mode, as
 // start-up does it: device, palette, transparent colour, sheets. Frames go to a capture.
-#include "media/graphics/DisplayDevice.h"
 #include "media/graphics/ResourceTables.h"
-#include "platform/display/FrameSink.h"
-#include "tests/support/TempGameFolder.h"
+#include "tests/support/LayerGame.h"
 #include "tools/demo-assets/DemoSheets.h"
 
 #include <memory>
@@ -13,12 +11,7 @@
 
 namespace graphics_test {
 
-struct DisplayMode {
-    const char* name;
-    int useD3D;
-    int bpp;
-    int windowMode;
-};
+using DisplayMode = test_support::LayerMode;
 
 inline const DisplayMode kModes[] = {
     {"DirectDraw8FullScreen", 0, 8, 0},  {"DirectDraw16FullScreen", 0, 16, 0}, {"DirectDraw16Window", 0, 16, 1},
@@ -35,23 +28,15 @@ struct FixtureSheets {
     gfx::DemoSheet character = gfx::MakeCellSheet("bmp\\Character.bmp", 3);
 };
 
-class GraphicsGame {
+class GraphicsGame : public test_support::LayerGame {
 public:
     explicit GraphicsGame(const DisplayMode& mode, bool topDownSheets = false);
-    ~GraphicsGame();
 
-    // Starts the layer as start-up does; false when any step fails.
+    // Starts the layer as start-up does (under DirectDraw when Direct3D fails); false when any
+    // step fails.
     bool Start();
-    // Presents the back buffer and returns the frame.
-    platform::XrgbFrame Present();
 
-    test_support::TempGameFolder folder;
     FixtureSheets sheets;
-    DisplayMode mode;
-    platform::FrameCapture capture{1};
-
-private:
-    void Write(const gfx::DemoSheet& sheet, bool topDown);
 };
 
 // The presented colour of palette entry index in this mode, for a pixel copied from a sheet

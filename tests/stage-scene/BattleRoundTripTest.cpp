@@ -4,11 +4,10 @@
 #include "data/GameProgress.h"
 #include "data/StageMap.h"
 #include "data/SystemData.h"
-#include "game/NewGame.h"
 #include "game/SceneManager.h"
 #include "game/stage/StageScene.h"
+#include "tests/support/DemoStage.h"
 #include "tests/support/GoldenFrames.h"
-#include "tools/make-demo-game/DemoStory.h"
 
 #include <gtest/gtest.h>
 
@@ -41,16 +40,12 @@ TEST(StageBattleRoundTrip, AFightGoesToTheBattleSceneAndBackToTheStage)
 
     golden::SceneRun run(golden::kDisplayModes[3]);
     ASSERT_TRUE(run.Start(script));
-    CurrentProgress = GameProgress();
-    StartNewGame();
-    ASSERT_EQ(LoadCurrentStage(demo::kStage1File), 1);
+    ASSERT_NO_FATAL_FAILURE(golden::LoadDemoStage());
     CurrentStage.events.clear();
     // The first raider waits right of the anchor (1, 9).
     CurrentStage.enemyPlacements[0].x = 2;
     CurrentStage.enemyPlacements[0].y = 9;
-    CurrentProgress.clearFlagIndex = 1;
-    gSceneManager.previous = kSceneWorldMap;
-    run.EnterScene(kSceneStage);
+    golden::EnterDemoStage(run);
     run.RunFrames(fightStarts);
     auto* stage = dynamic_cast<StageScene*>(gSceneManager.SceneOf(kSceneStage));
     ASSERT_NE(stage, nullptr);

@@ -2,16 +2,14 @@
 // the stage as the deployment menu left it, redrawn under the message window with its text. And
 // the stage's start page run as the player runs it: on thEvent, with the input script's keys.
 #include "data/EventCommands.h"
-#include "data/GameProgress.h"
 #include "data/StageMap.h"
-#include "game/NewGame.h"
 #include "game/SceneManager.h"
 #include "game/stage/StageScene.h"
 #include "media/input/InputState.h"
 #include "platform/Cp932.h"
 #include "shell/Thread.h"
+#include "tests/support/DemoStage.h"
 #include "tests/support/GoldenFrames.h"
-#include "tools/make-demo-game/DemoStory.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +23,9 @@ TEST_P(EventGolden, MessageOverTheStage)
 {
     golden::SceneRun run(GetParam());
     ASSERT_TRUE(run.Start(""));
-    CurrentProgress = GameProgress();
-    StartNewGame();
-    ASSERT_EQ(LoadCurrentStage(demo::kStage1File), 1);
+    ASSERT_NO_FATAL_FAILURE(golden::LoadDemoStage());
     CurrentStage.events.clear();
-    CurrentProgress.clearFlagIndex = 1;
-    gSceneManager.previous = kSceneWorldMap;
-    run.EnterScene(kSceneStage);
+    golden::EnterDemoStage(run);
     run.RunFrames(40);
     auto* stage = dynamic_cast<StageScene*>(gSceneManager.SceneOf(kSceneStage));
     ASSERT_NE(stage, nullptr);
@@ -54,13 +48,9 @@ TEST(EventPlay, TheStartPageRunsOnTheEventThreadAndWaitsForTheScriptedKey)
     golden::SceneRun run(golden::kDisplayModes[3]);
     // The script's frames go on counting through the page's own frames.
     ASSERT_TRUE(run.Start("70+Z 71-Z"));
-    CurrentProgress = GameProgress();
-    StartNewGame();
-    ASSERT_EQ(LoadCurrentStage(demo::kStage1File), 1);
+    ASSERT_NO_FATAL_FAILURE(golden::LoadDemoStage());
     ASSERT_FALSE(CurrentStage.events.empty());
-    CurrentProgress.clearFlagIndex = 1;
-    gSceneManager.previous = kSceneWorldMap;
-    run.EnterScene(kSceneStage);
+    golden::EnterDemoStage(run);
     // The page starts once the fade is complete and takes the script's frames up to its key
     // within one frame of the stage.
     run.RunFrames(20);

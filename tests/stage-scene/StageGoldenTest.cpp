@@ -2,13 +2,11 @@
 // deployment menu, the objectives window, Sera's action menu after a move, an enemy's move in the
 // enemy phase and the stage-clear banner. The stage's events are left out, so that the frames show
 // the scene's own drawing only.
-#include "data/GameProgress.h"
 #include "data/StageMap.h"
-#include "game/NewGame.h"
 #include "game/SceneManager.h"
 #include "game/stage/StageScene.h"
+#include "tests/support/DemoStage.h"
 #include "tests/support/GoldenFrames.h"
-#include "tools/make-demo-game/DemoStory.h"
 
 #include <gtest/gtest.h>
 
@@ -62,13 +60,9 @@ TEST_P(StageGolden, MatchesTheStoredFrame)
     const auto& [row, mode] = GetParam();
     golden::SceneRun run(mode);
     ASSERT_TRUE(run.Start(row.script));
-    CurrentProgress = GameProgress();
-    StartNewGame();
-    ASSERT_EQ(LoadCurrentStage(demo::kStage1File), 1);
+    ASSERT_NO_FATAL_FAILURE(golden::LoadDemoStage());
     CurrentStage.events.clear();
-    CurrentProgress.clearFlagIndex = 1;
-    gSceneManager.previous = kSceneWorldMap;
-    run.EnterScene(kSceneStage);
+    golden::EnterDemoStage(run);
     platform::XrgbFrame frame = run.RunFrames(row.frames);
     if (row.jumpToState >= 0) {
         auto* stage = dynamic_cast<StageScene*>(gSceneManager.SceneOf(kSceneStage));

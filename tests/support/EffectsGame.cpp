@@ -1,7 +1,6 @@
 #include "tests/support/EffectsGame.h"
 
 #include "media/graphics/Font.h"
-#include "media/graphics/LayerReset.h"
 #include "media/graphics/Palette.h"
 #include "media/graphics/ResourceTables.h"
 
@@ -21,46 +20,25 @@ DemoSheet Find(const std::vector<DemoSheet>& sheets, const std::string& path)
 
 } // namespace
 
-EffectsGame::EffectsGame(const Mode& m) : mode(m)
+EffectsGame::EffectsGame(const Mode& m) : LayerGame(m)
 {
     const std::vector<DemoSheet> demo = MakeDemoGameSheets();
-    Write(MakePaletteSheet());
-    Write(Find(demo, "bmp\\Window.bmp"));
-    Write(Find(demo, "bmp\\Symbol.bmp"));
-    Write(title);
-    ResetDrawingLayer();
-    DDSetFrameSink(&capture);
-}
-
-EffectsGame::~EffectsGame()
-{
-    ResetDrawingLayer();
-}
-
-void EffectsGame::Write(const DemoSheet& sheet)
-{
-    std::string path = sheet.gamePath;
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    const std::vector<std::uint8_t> bytes = EncodeDemoSheet(sheet);
-    folder.WriteFile(path, std::string(bytes.begin(), bytes.end()));
+    WriteSheet(MakePaletteSheet());
+    WriteSheet(Find(demo, "bmp\\Window.bmp"));
+    WriteSheet(Find(demo, "bmp\\Symbol.bmp"));
+    WriteSheet(title);
 }
 
 bool EffectsGame::Start(bool withIcons)
 {
-    if (!DDInit(mode.useD3D, nullptr, 640, 480, mode.bpp, 0, mode.windowMode, 1, 60, 0, SurfaceTable.data(),
-                SurfaceDescTable.data(), kSurfaceCount))
-        return false;
-    if (!DDLoadPaletteFromFile(BasePalette, SurfaceDescTable[0].file, 0))
-        return false;
-    WorkPalette = BasePalette;
-    if (!DDSetTransmit(SurfaceDescTable[0].file))
-        return false;
-    const int withSymbols[] = {2, 3, 5, 18};
-    const int withoutSymbols[] = {2, 3, 18};
-    return withIcons ? DDLoadSurfaces(SurfaceTable.data(), withSymbols, 4)
-                     : DDLoadSurfaces(SurfaceTable.data(), withoutSymbols, 3);
+    return withIcons ? StartLayer({2, 3, 5, 18}) : StartLayer({2, 3, 18});
+}
+
+void EffectsGame::WriteDemoGameSheets()
+{
+    for (const DemoSheet& sheet : MakeDemoGameSheets())
+        if (sheet.gamePath != "bmp\\Palette.bmp")
+            WriteSheet(sheet);
 }
 
 void EffectsGame::CreateFonts()
@@ -68,20 +46,6 @@ void EffectsGame::CreateFonts()
     std::array<FontDef, kFontCount> defs = FontDefTable;
     defs[0].fastMode = defs[1].fastMode = mode.useD3D ? 0 : 1;
     FontCreateAll(Fonts.data(), defs.data(), kFontCount);
-    fonts_ = true;
-}
-
-platform::XrgbFrame EffectsGame::Present()
-{
-    PresentSucceeded();
-    return *capture.LastKept();
-}
-
-bool EffectsGame::PresentSucceeded()
-{
-    if (lpDTCon)
-        return D3DPresent(0, 0, nullptr) != 0;
-    return DDPresent(false) != 0;
 }
 
 std::uint32_t FilledColour(const Mode& mode, int index)

@@ -2,9 +2,7 @@
 // A game folder with the sheets texts and effects draw from (palette chart, window frame, icons,
 // a title picture) and the drawing layer started in one display mode, as start-up does it; the
 // three fonts on request. Frames go to a capture.
-#include "media/graphics/DisplayDevice.h"
-#include "platform/display/FrameSink.h"
-#include "tests/support/TempGameFolder.h"
+#include "tests/support/LayerGame.h"
 #include "tools/demo-assets/DemoSheets.h"
 
 #include <cstdint>
@@ -12,12 +10,7 @@
 
 namespace effects_test {
 
-struct Mode {
-    const char* name;
-    int useD3D;
-    int bpp;
-    int windowMode;
-};
+using Mode = test_support::LayerMode;
 
 inline constexpr Mode kDirectDraw8{"DirectDraw8", 0, 8, 0};
 inline constexpr Mode kDirectDraw16{"DirectDraw16", 0, 16, 0};
@@ -25,29 +18,18 @@ inline constexpr Mode kDirectDraw32{"DirectDraw32", 0, 32, 1};
 inline constexpr Mode kDirect3D16{"Direct3D16", 1, 16, 0};
 inline constexpr Mode kDirect3D32{"Direct3D32", 1, 32, 1};
 
-class EffectsGame {
+class EffectsGame : public test_support::LayerGame {
 public:
     explicit EffectsGame(const Mode& mode);
-    ~EffectsGame();
-    EffectsGame(const EffectsGame&) = delete;
-    EffectsGame& operator=(const EffectsGame&) = delete;
 
     // Device, palette, transparent colour and the sheets 2, 3, 5 and 18; false when a step fails.
     bool Start(bool withIcons = true);
+    // Every sheet of the demo game but its palette, which stays the fixture's own chart.
+    void WriteDemoGameSheets();
     // The three fonts, fonts 0 and 1 with caches under DirectDraw (as start-up makes them).
     void CreateFonts();
-    // Presents the back buffer; the frame shown (the last one when presenting failed).
-    platform::XrgbFrame Present();
-    bool PresentSucceeded();
 
-    test_support::TempGameFolder folder;
-    Mode mode;
     gfx::DemoSheet title = gfx::MakePatternSheet("bmp\\Title.bmp", 320, 200, 3);
-    platform::FrameCapture capture{1};
-
-private:
-    void Write(const gfx::DemoSheet& sheet);
-    bool fonts_ = false;
 };
 
 // The colour palette entry index shows in this mode when filled (the 16-bit rules of each back end).
