@@ -266,6 +266,20 @@ void StageSceneTest::DeployHeroAndStart()
     Press(kDecide);
 }
 
+void StageSceneTest::DeployHeroAndAide()
+{
+    Press(kDecide); // はいち
+    Press(kDecide); // Hero in slot 0
+    Press(kDecide); // on the anchor (1, 4)
+    Press(kCancel);
+    Move(kRight);
+    Press(kDecide); // Aide
+    Move(kUp);
+    Press(kDecide); // on (1, 3)
+    Press(kCancel);
+    Press(kCancel);
+}
+
 void StageSceneTest::FightBattle(int allyLoss, int enemyLoss)
 {
     ASSERT_TRUE(RunUntil([&] {
