@@ -153,6 +153,20 @@ bool IntermissionScene::CancelledBackTo(int previousSubState)
     return true;
 }
 
+bool IntermissionScene::CancelledPair(bool second, int firstSubState)
+{
+    if (!ButtonPressed(1))
+        return false;
+    PlaySystemSe(kSeCancel);
+    if (second) {
+        MenuCursorStack.Pop(2);
+        subState = firstSubState;
+    } else {
+        ReturnToMenu();
+    }
+    return true;
+}
+
 void IntermissionScene::RunUnitPick(int openRow)
 {
     MoveOnGrid();
@@ -358,16 +372,8 @@ void IntermissionScene::StateStatus()
             subState = 1;
             return;
         }
-        if (ButtonPressed(1)) {
-            PlaySystemSe(kSeCancel);
-            if (second) {
-                MenuCursorStack.Pop(2);
-                subState = 1;
-            } else {
-                ReturnToMenu();
-            }
+        if (CancelledPair(second, 1))
             return;
-        }
         DrawScreen();
         DrawStatusAtCursor();
         DrawMenuChoice();
@@ -537,16 +543,8 @@ void IntermissionScene::StateItems()
         DecideSwapRow(inventory, second, 1, 2);
         return;
     }
-    if (ButtonPressed(1)) {
-        PlaySystemSe(kSeCancel);
-        if (second) {
-            MenuCursorStack.Pop(2);
-            subState = 1;
-        } else {
-            ReturnToMenu();
-        }
+    if (CancelledPair(second, 1))
         return;
-    }
     ClearScreen();
     DrawItemSlotList(&gfx::BackBuffer, IntermissionLayout::kInventory.x, IntermissionLayout::kInventory.y, inventory,
                      listTop_, visibleRows_, 1, 0, nullptr, nullptr);

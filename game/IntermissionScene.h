@@ -94,6 +94,9 @@ private:
     // pressed, with the cancel sound).
     void BackTo(int previousSubState);
     bool CancelledBackTo(int previousSubState);
+    // Button 1 pressed with the cancel sound, on a screen that picks two places to swap: the first
+    // pick dropped (back to firstSubState), or without one back to the menu.
+    bool CancelledPair(bool second, int firstSubState);
     // One frame of choosing a party unit on the grid: the unit chosen opens sub-state 2 on a new
     // cursor level at that row; cancel goes back to the menu.
     void RunUnitPick(int openRow);

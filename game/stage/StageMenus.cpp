@@ -58,15 +58,7 @@ void StageScene::StateDeployMenu()
     // Cancel does nothing here: the deployment ends only by starting or by the retreat.
     if (Triggered(0)) {
         PlaySystemSe(kSeDecide);
-        const int row = std::clamp(Top().row, 0, deployMenuCount - 1);
-        const int next = deployMenuIds[row] + kStageDeploy;
-        if (next == kStageDeployObjectives) {
-            savedState = state;
-            savedSubState = subState;
-        }
-        MenuCursorStack.Push(0);
-        state = next;
-        subState = 0;
+        EnterMenuEntry(deployMenuIds, deployMenuCount, kStageDeploy);
         return;
     }
     DrawDeployScreen();
@@ -123,6 +115,20 @@ bool StageScene::IsDeployableCell(const CursorEntry& cell) const
         return false;
     const Unit* there = board.UnitAtPoint(point);
     return there == nullptr || there->enemySide == kUnitPlayerSide;
+}
+
+void StageScene::EnterMenuEntry(const int32_t* ids, int count, int firstState)
+{
+    const int row = std::clamp(Top().row, 0, std::max(count - 1, 0));
+    const int next = ids[row] + firstState;
+    // The objectives view returns to the menu it was opened from.
+    if (next == kStageDeployObjectives || next == kStageMapObjectives) {
+        savedState = state;
+        savedSubState = subState;
+    }
+    MenuCursorStack.Push(0);
+    state = next;
+    subState = 0;
 }
 
 void StageScene::DrawDeployScreen()

@@ -230,15 +230,7 @@ void StageScene::StateMapMenu()
     DSPlayCursorSe(&input.dirBits, 2, kSeCursor);
     if (Triggered(0)) {
         PlaySystemSe(kSeDecide);
-        const int row = std::clamp(Top().row, 0, std::max(mapMenuCount - 1, 0));
-        const int next = mapMenuIds[row] + kStageSearch;
-        if (next == kStageMapObjectives) {
-            savedState = state;
-            savedSubState = subState;
-        }
-        MenuCursorStack.Push(0);
-        state = next;
-        subState = 0;
+        EnterMenuEntry(mapMenuIds, mapMenuCount, kStageSearch);
         return;
     }
     if (Triggered(1)) {

@@ -204,6 +204,9 @@ public:
     void DrawCursorMap(InputState* input, const BoardGrid* range, const Vector<MapPoint>* area);
     // The stage with the party grid, the money window and the deployment menu.
     void DrawDeployScreen();
+    // Opens the entry of a menu under the cursor row: the state of its id from firstState on, on a
+    // new cursor level (the objectives view remembers the state it was opened from).
+    void EnterMenuEntry(const int32_t* ids, int count, int firstState);
     // Leaves a menu level: one cursor level popped, on to that state (CancelTo with the cancel sound).
     void ReturnTo(int nextState, int nextSubState = 0);
     void CancelTo(int nextState, int nextSubState = 0);

@@ -15,6 +15,7 @@
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
+#include "tests/support/PartyUnits.h"
 
 namespace between_test {
 
@@ -64,9 +65,7 @@ void BetweenStagesTest::SetUp()
     CurrentProgress = GameProgress();
     CurrentProgress.inventory.resize(kItemCount);
     CurrentProgress.scoutPoints = 1;
-    FriendUnit empty;
-    empty.classId = 0;
-    PartyList.assign(kPartySlotCount, empty);
+    test_support::EmptyParty();
     SaveSlotList.assign(kSaveSlotCount, SaveSlotInfo());
     MenuCursorStack.Clear();
     InputStates[0] = InputState{};
@@ -112,17 +111,7 @@ std::vector<int> BetweenStagesTest::TakeSounds()
 
 FriendUnit& BetweenStagesTest::PutInParty(int slot, const char* utf8Name, int leader)
 {
-    FriendUnit unit;
-    unit.id = 1;
-    unit.name = Sjis(utf8Name);
-    unit.classId = 1;
-    unit.level = 1;
-    unit.randomName = 0;
-    unit.randomGrowth = 0;
-    unit.randomSkills = 0;
-    unit.Regenerate();
-    unit.leader = leader;
-    PartyList[slot] = unit;
+    PartyList[slot] = test_support::LevelOneUnit(utf8Name, 1, leader);
     return PartyList[slot];
 }
 

@@ -17,6 +17,7 @@
 #include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
+#include "tests/support/PartyUnits.h"
 
 namespace stage_test {
 
@@ -83,19 +84,6 @@ PositionSpec Condition(int kind, int group, int secondGroup, const char* utf8Tex
     return spec;
 }
 
-FriendUnit PartyUnit(const char* utf8Name, int leader)
-{
-    FriendUnit unit;
-    unit.id = 1;
-    unit.name = Sjis(utf8Name);
-    unit.classId = kHeroClass;
-    unit.level = 1;
-    unit.randomName = unit.randomGrowth = unit.randomSkills = 0;
-    unit.Regenerate();
-    unit.leader = leader;
-    return unit;
-}
-
 } // namespace
 
 void StageSceneTest::SetUp()
@@ -153,11 +141,9 @@ void StageSceneTest::SetUp()
     CurrentProgress.AddItem(kHerb, 3);
     CurrentProgress.clearFlagIndex = kClearFlag;
     CurrentProgress.money = 500;
-    FriendUnit empty;
-    empty.classId = 0;
-    PartyList.assign(kPartySlotCount, empty);
-    PartyList[0] = PartyUnit("ヒーロー", 1);
-    PartyList[1] = PartyUnit("エイド", 0);
+    test_support::EmptyParty();
+    PartyList[0] = test_support::LevelOneUnit("ヒーロー", kHeroClass, 1);
+    PartyList[1] = test_support::LevelOneUnit("エイド", kHeroClass, 0);
     MenuCursorStack.Clear();
     InputStates[0] = InputState{};
     gSceneManager.SetTiming(ComputeFrameTiming(60));
@@ -264,6 +250,20 @@ void StageSceneTest::DeployHeroAndStart()
     Press(kDecide); // こうりゃくかいし
     Move(kUp);
     Press(kDecide);
+}
+
+void StageSceneTest::DeployHeroAndAide()
+{
+    Press(kDecide); // はいち
+    Press(kDecide); // Hero in slot 0
+    Press(kDecide); // on the anchor (1, 4)
+    Press(kCancel);
+    Move(kRight);
+    Press(kDecide); // Aide
+    Move(kUp);
+    Press(kDecide); // on (1, 3)
+    Press(kCancel);
+    Press(kCancel);
 }
 
 void StageSceneTest::FightBattle(int allyLoss, int enemyLoss)

@@ -56,6 +56,8 @@ protected:
     bool RunUntilState(int state, int maxFrames = 200);
     // From the deployment menu's first row: Hero deployed on (1, 4), the attack started.
     void DeployHeroAndStart();
+    // From the deployment menu's first row: Hero on (1, 4) and Aide on (1, 3), back on the menu.
+    void DeployHeroAndAide();
     // Plays the battle the stage handed over: waits for the hand-over, takes the HP off both units
     // (a unit left with none is defeated and off the map) and returns to the stage.
     void FightBattle(int allyLoss, int enemyLoss);

@@ -92,16 +92,7 @@ TEST_F(StageSceneTest, SwapExchangesTwoDeployedUnitsAndRemoveTakesOneOff)
 {
     StageScene& stage = MakeScene();
     ASSERT_TRUE(RunUntilState(kStageDeployMenu));
-    Press(kDecide);
-    Press(kDecide);
-    Press(kDecide); // Hero on (1, 4)
-    Press(kCancel);
-    Move(kRight);
-    Press(kDecide); // Aide
-    Move(kUp);
-    Press(kDecide); // on (1, 3)
-    Press(kCancel);
-    Press(kCancel);
+    DeployHeroAndAide();
     ASSERT_EQ(stage.UnitAtPoint({1, 3}), &Aide());
 
     Move(kDown);
@@ -355,16 +346,7 @@ TEST_F(StageSceneTest, AHealSkillRestoresANeighbourPaysItsCostAndRefusesAFullTar
     Hero().LearnSkill(kHealSkill);
     StageScene& stage = MakeScene();
     ASSERT_TRUE(RunUntilState(kStageDeployMenu));
-    Press(kDecide);
-    Press(kDecide);
-    Press(kDecide); // Hero on (1, 4)
-    Press(kCancel);
-    Move(kRight);
-    Press(kDecide); // Aide
-    Move(kUp);
-    Press(kDecide); // on (1, 3)
-    Press(kCancel);
-    Press(kCancel);
+    DeployHeroAndAide();
     Move(kDown, 5);
     Press(kDecide);
     Move(kUp);
