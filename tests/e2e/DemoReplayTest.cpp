@@ -181,17 +181,27 @@ TEST_F(DemoReplayTest, TheDemoPlaysTheSameAtEveryFrameRateAndSavesTheSameBytes)
     }
 
     const std::map<std::string, std::string> saves = SaveFiles(runs[0].game);
-    ASSERT_EQ(saves.size(), 1u);
+    ASSERT_EQ(saves.size(), 2u);
     ASSERT_EQ(saves.count("SaveData01.dat"), 1u);
+    ASSERT_EQ(saves.count("SaveData02.dat"), 1u);
+    const std::string& second = saves.at("SaveData02.dat");
+    EXPECT_EQ(Int32At(second, 8), 590) << "money: the first save's 290 and the clear's 300";
+    EXPECT_EQ(Int32At(second, 12), 4) << "scout points: one and one for each of three enemies felled";
+    EXPECT_EQ(Int32At(second, 16), 7) << "world map x: the outskirts";
+    EXPECT_EQ(Int32At(second, 20), 7) << "world map y";
     const std::string& first = saves.at("SaveData01.dat");
     EXPECT_EQ(Int32At(first, 0), 443) << "version";
     EXPECT_EQ(Int32At(first, 8), 290) << "money: 300, less a herb at 20, plus one sold at 10";
     EXPECT_EQ(Int32At(first, 12), 1) << "scout points";
     EXPECT_EQ(Int32At(first, 16), 6) << "world map x";
     EXPECT_EQ(Int32At(first, 20), 7) << "world map y";
-    for (std::size_t i = 1; i < runs.size(); ++i) {
+    // The second run at 60 saves the same bytes in both slots; those at 30 and 120, which end
+    // before the second save, the same first save.
+    EXPECT_TRUE(SaveFiles(runs[1].game) == saves) << "the saves differ from the first run's";
+    for (std::size_t i = 2; i < runs.size(); ++i) {
         SCOPED_TRACE(runs[i].frameRate);
-        EXPECT_TRUE(SaveFiles(runs[i].game) == saves) << "the saves differ from the first run's";
+        const std::map<std::string, std::string> firstOnly = {{"SaveData01.dat", first}};
+        EXPECT_TRUE(SaveFiles(runs[i].game) == firstOnly) << "the save differs from the first run's";
     }
 
     // The second run at 60 ends on the same picture as the first: the battles went the same way.
