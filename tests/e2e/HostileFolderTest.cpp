@@ -275,3 +275,23 @@ TEST_F(PlayerProcessTest, TwoStartsWithDifferentEnvironmentsStillMeetTheLock)
     EXPECT_TRUE(fs::is_empty(runtimeA));
     EXPECT_TRUE(fs::is_empty(runtimeB));
 }
+
+// A full disk: no file may grow past a few hundred bytes (the limit holds for every file of the
+// process, the standard error's file too, so it leaves room for the one line said there). Once
+// the report cannot take its lines, that is said on the standard error; the game runs on and ends
+// in order.
+TEST_F(PlayerProcessTest, AFullDiskIsSaidOnTheStandardErrorWhileTheGameRunsOn)
+{
+    const fs::path game = GameFolder();
+    const fs::path errors = runtime / "stderr.txt";
+    constexpr long kRoomLeft = 256;
+    Player player(game, With({}), errors, kRoomLeft);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(player.Running()) << ReadFile(errors);
+    player.Terminate();
+    const int exitCode = player.WaitExit(10000);
+    const std::string said = ReadFile(errors);
+    EXPECT_NE(said.find("player: cannot write to"), std::string::npos) << said;
+    EXPECT_LE(fs::file_size(game / "Report_Game.txt"), static_cast<std::uintmax_t>(kRoomLeft));
+    EXPECT_EQ(exitCode, 0) << "a full disk alone is no failure: the game is played on";
+}

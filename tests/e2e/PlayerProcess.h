@@ -43,10 +43,18 @@ inline std::string ReadFile(const fs::path& path)
 
 class Player {
 public:
-    Player(const fs::path& folder, const Environment& environment, const fs::path& stderrPath = {})
+    // fileSizeLimit >= 0: no file of the player grows past that many bytes, as on a full disk
+    // (writes fail; the signal such a write raises is ignored, as ENOSPC raises none).
+    Player(const fs::path& folder, const Environment& environment, const fs::path& stderrPath = {},
+           long fileSizeLimit = -1)
     {
         pid_ = ::fork();
         if (pid_ == 0) {
+            if (fileSizeLimit >= 0) {
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
             if (!stderrPath.empty()) {
                 if (std::FILE* err = std::fopen(stderrPath.c_str(), "w"))
                     ::dup2(::fileno(err), 2);
