@@ -32,8 +32,10 @@ public:
 
     // Asks the holder to close (SIGTERM, which it takes as a close of its window), waits up to
     // orderlyWaitMs for the lock to come free, and kills it only when it did not end by then. On
-    // Ended the lock is ours again, so a third copy sees this one.
-    TerminateResult TerminateHolder(int orderlyWaitMs = 500);
+    // Ended the lock is ours again, so a third copy sees this one. The orderly close is given two
+    // seconds: a copy busy saving its window placement on a loaded machine needs more than half a
+    // second, and killing it then would lose what it was writing.
+    TerminateResult TerminateHolder(int orderlyWaitMs = 2000);
 
     void Release();
 
