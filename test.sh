@@ -30,8 +30,12 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== thread sanitizer build (every test)"
 configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DPLAYER_TSAN=ON -DPLAYER_BENCH=OFF
 cmake --build build-tsan -j "$jobs"
-TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \
-  ctest --test-dir build-tsan --output-on-failure -j "$jobs" --timeout 900
+# The runs of the real player (label e2e) keep to real-time limits; under the thread sanitizer
+# they go after the rest, a few at a time, so the machine's load does not run them past them.
+export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp"
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" --timeout 900 -LE e2e
+ctest --test-dir build-tsan --output-on-failure -j 4 --timeout 900 -L e2e
+unset TSAN_OPTIONS
 
 if ls tests/fuzz/*.cpp >/dev/null 2>&1; then
   echo "== fuzz targets (short bounded runs)"
