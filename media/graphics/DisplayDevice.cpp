@@ -4,18 +4,14 @@
 #include "base/Report.h"
 #include "base/TraceLog.h"
 #include "media/graphics/Blit.h"
-#include "media/graphics/FramePacing.h"
+#include "media/graphics/Direct3DBackEnd.h"
+#include "media/graphics/DirectDrawBackEnd.h"
 #include "media/graphics/Palette.h"
-#include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/MessageBoxService.h"
 #include "platform/WinConstants.h"
 #include "platform/display/FaultPoints.h"
-#include "platform/display/RefreshGrid.h"
-#include "platform/window/CursorCount.h"
 
-#include <algorithm>
-#include <bit>
 
 namespace gfx {
 
@@ -26,18 +22,6 @@ namespace {
 
 platform::FrameSink* frameSink = nullptr;
 std::function<void(int)> showWindow;
-void ShowCursorUntilVisible()
-{
-    while (platform::ShowCursor(true) < 0) {
-    }
-}
-
-void HideCursorUntilHidden()
-{
-    while (platform::ShowCursor(false) >= 0) {
-    }
-}
-
 const char* FormatName(PixelFormat f)
 {
     switch (f) {
@@ -70,6 +54,7 @@ bool D3DSetUp(int width, int height, int bpp)
     }
     direct3DCreated = true;
     lpDTCon = std::make_unique<DTCon>();
+    ChooseBackEnd(std::make_unique<Direct3DBackEnd>());
     DTCon& con = *lpDTCon;
     con.dwAlphaOp = d3d::D3DTOP_MODULATE;
     con.windowed = DDConfig.windowMode != 0;
@@ -321,6 +306,7 @@ bool DDInit(int useD3D, void* hwnd, int width, int height, int bpp, int vsync, i
             DDUnInit();
     }
     lpDDContext = std::make_unique<DDContext>();
+    ChooseBackEnd(std::make_unique<DirectDrawBackEnd>());
     const int code = windowMode == 0 ? DirectDrawFullScreenSetUp(width, height, bpp) : DirectDrawWindowSetUp(width, height);
     if (!DDCheckInitError(code))
         return false;
@@ -357,6 +343,7 @@ void DDUnInit()
         lpDTCon.reset();
     }
     lpDTCon.reset();
+    DropBackEnd();
     LiveSurfaces.clear();
     DDConfig.initialised = 0;
 }
@@ -369,29 +356,7 @@ void D3DSetDefaultStates()
     // façade draws exactly that and nothing else, so there is no state to hold.
 }
 
-int D3DPresent(unsigned fps, int showFps, SD* sheet)
-{
-    if (!lpDTCon || !lpDevice)
-        return 1;
-    if (lpDTCon->bVirBackBuffer)
-        DDCopyVirBackBuffer(&BackBuffer, &VirBackBuffer);
-    // With vsync the presentation interval paces: the next refresh of the display. The desktop is
-    // not switched to the game's rate, so on a display of another rate (75, 144 Hz) the game's own
-    // pacer keeps the frame rate instead; the game would otherwise run at the display's speed.
-    const unsigned refresh = platform::MonitorRefreshRate();
-    if (lpDTCon->intervalDefault && (fps == 0 || refresh == fps)) {
-        platform::WaitForNextRefresh(refresh);
-    } else {
-        while (!DDWaitFrame(fps, showFps, sheet))
-            platform::SleepMs(std::max<std::uint32_t>(1, DDWaitFrameDelayMs(fps)));
-    }
-    DDEndScene();
-    if (lpDevice->Present() != D3DERR_DEVICELOST)
-        return 1;
-    if (!lpDTCon->windowed)
-        DDShowWindow(platform::SW_SHOWMINNOACTIVE);
-    return 0;
-}
+int D3DPresent(unsigned fps, int showFps, SD* sheet) { return BackEnd().PresentPaced(fps, showFps, sheet); }
 
 int DDPresent(bool waitVblank)
 {
@@ -408,29 +373,7 @@ int DDSetDialogMode(int on)
         return 1;
     // The picture switch for a box over the full-screen game (fault points "SetDialogBoxMode",
     // "FlipToGDISurface"); the cursor is shown while the box is up.
-    if (lpDTCon) {
-        if (on) {
-            DDEndScene();
-            if (platform::DisplayFaultArmed("SetDialogBoxMode")) {
-                DebugLog("D3D_OK != lpDevice->SetDialogBoxMode(TRUE)");
-                return 0;
-            }
-            platform::ShowCursor(true);
-        } else {
-            HideCursorUntilHidden();
-            if (platform::DisplayFaultArmed("SetDialogBoxMode"))
-                return 0;
-        }
-        return 1;
-    }
-    if (on) {
-        if (platform::DisplayFaultArmed("FlipToGDISurface"))
-            return 0;
-        platform::ShowCursor(true);
-    } else {
-        HideCursorUntilHidden();
-    }
-    return 1;
+    return BackEnd().SetDialogMode(on);
 }
 
 int DDMesBox(const char* text, const char* caption, unsigned type)
@@ -444,28 +387,9 @@ int DDMesBox(const char* text, const char* caption, unsigned type)
     return 1;
 }
 
-void DDSetBackBufferMode(int on)
-{
-    if (!lpDTCon)
-        return;
-    if (lpDTCon->bVirBackBuffer && !on && VirBackBuffer.lpDT && VirBackBuffer.lpDT->lpSurface)
-        DDCopyVirBackBuffer(&BackBuffer, &VirBackBuffer);
-    lpDTCon->bVirBackBuffer = on;
-    lpDTCon->lpTarget = on ? &BackBuffer : &VirBackBuffer;
-    if (lpDTCon->lpTarget->lpDT && lpDTCon->lpTarget->lpDT->lpSurface)
-        DDSetRenderTarget(0, lpDTCon->lpTarget);
-}
+void DDSetBackBufferMode(int on) { BackEnd().SetBackBufferMode(on); }
 
-void DDCopyVirBackBuffer(SD* dst, SD* src)
-{
-    if (!lpDTCon)
-        return;
-    lpDTCon->bCopying = 1;
-    DDSetAlphaOp(d3d::D3DTOP_DISABLE);
-    DDBlt(dst, 0, 0, src->nWidth, src->nHeight, src, 0, 0, 0);
-    DDResetAlphaOp();
-    lpDTCon->bCopying = 0;
-}
+void DDCopyVirBackBuffer(SD* dst, SD* src) { BackEnd().CopyVirtualBackBuffer(dst, src); }
 
 DisplayReportData DDDisplayReportData()
 {
@@ -477,23 +401,8 @@ DisplayReportData DDDisplayReportData()
     data.videoMemoryTotalBytes = 0;
     data.videoMemoryFreeBytes = 0;
     data.refreshRate = lpDD ? lpDD->MonitorFrequency() : 0;
-    data.direct3D = static_cast<bool>(lpDTCon);
-    if (lpDTCon) {
-        // What our own device knows of itself; Linux has no DirectX diagnostics, adapter names or
-        // driver versions, so those lines are left out rather than invented.
-        const d3d::Caps& caps = lpDTCon->d3dCaps;
-        data.direct3DLines.push_back(std::string(Sjis("---デバイス")) + "0");
-        data.direct3DLines.push_back("TextureMaxSize : (" + std::to_string(caps.maxTextureWidth) + "," +
-                                     std::to_string(caps.maxTextureHeight) + ")");
-        if (caps.alphaFullscreenFlipOrDiscard)
-            data.direct3DLines.push_back("D3DCAPS3_ALPHA_FULLSCREEN_FLIP_OR_DISCARD");
-        if (caps.pow2)
-            data.direct3DLines.push_back("D3DPTEXTURECAPS_POW2");
-        if (caps.squareOnly)
-            data.direct3DLines.push_back("D3DPTEXTURECAPS_SQUAREONLY");
-        if (caps.dynamicTextures)
-            data.direct3DLines.push_back("D3DCAPS2_DYNAMICTEXTURES");
-    }
+    data.direct3D = UsingDirect3D();
+    BackEnd().DescribeDevice(data);
     return data;
 }
 
