@@ -2,11 +2,15 @@
 // The Direct3D back end: textures drawn as quads by the device, sprites and fills gathered in
 // batches, an anti-aliased font, a fade as a dark quad, and a device that is reset when lost.
 // Its context is lpDTCon (DrawingLayer.h), made by the set-up that chooses this back end.
-// Blits, fills and the scene are in Direct3DBlit.cpp; surfaces in Direct3DSurfaces.cpp; the
-// rest in Direct3DDisplay.cpp.
+// The set-up is in Direct3DSetUp.cpp; blits, fills and the scene in Direct3DBlit.cpp; surfaces in
+// Direct3DSurfaces.cpp; the rest in Direct3DDisplay.cpp.
 #include "media/graphics/DrawingBackEnd.h"
 
 #include <vector>
+
+namespace platform {
+class FrameSink;
+}
 
 namespace gfx {
 
@@ -110,5 +114,9 @@ private:
     FillBatch fills_;
     FadeMemory fadeMemory_;
 };
+
+// The Direct3D set-up of DDInit: the context and the device, then this back end chosen, the back
+// buffer, the virtual back buffer and the work surface; false when any of them fails.
+bool SetUpDirect3D(int width, int height, int bpp, platform::FrameSink* frameSink);
 
 } // namespace gfx

@@ -2,9 +2,14 @@
 // The DirectDraw back end: surfaces copied and filled by the display's blitter, an 8-bit palette
 // or the display's own pixel format, a monochrome GDI font with glyph caches, palette fades, and
 // lost surfaces restored and refilled at the start of a frame. Its context is lpDDContext
-// (DrawingLayer.h). Blits, fills and surfaces are in DirectDrawSurfaces.cpp; the rest in
+// (DrawingLayer.h), made by DDInit as it chooses this back end. The set-ups are in
+// DirectDrawSetUp.cpp; blits, fills and surfaces in DirectDrawSurfaces.cpp; the rest in
 // DirectDrawDisplay.cpp.
 #include "media/graphics/DrawingBackEnd.h"
+
+namespace platform {
+class FrameSink;
+}
 
 namespace gfx {
 
@@ -65,5 +70,10 @@ public:
     bool RestoreLostSurfaces() override;
     int ResetLostDevice() override;
 };
+
+// The DirectDraw set-ups of DDInit, full screen and windowed: the display, the primary, the back
+// buffer, the work surface and the palette; 0 or the error code of the step that failed.
+int SetUpDirectDrawFullScreen(int width, int height, int bpp, platform::FrameSink* frameSink);
+int SetUpDirectDrawWindow(int width, int height, platform::FrameSink* frameSink);
 
 } // namespace gfx

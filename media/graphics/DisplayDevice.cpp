@@ -3,243 +3,20 @@
 #include "base/MessageBoxes.h"
 #include "base/Report.h"
 #include "base/TraceLog.h"
-#include "media/graphics/Blit.h"
 #include "media/graphics/Direct3DBackEnd.h"
 #include "media/graphics/DirectDrawBackEnd.h"
-#include "media/graphics/Palette.h"
 #include "platform/Cp932.h"
 #include "platform/MessageBoxService.h"
 #include "platform/WinConstants.h"
-#include "platform/display/FaultPoints.h"
-
 
 namespace gfx {
 
-using platform::PixelFormat;
 using platform::Sjis;
 
 namespace {
 
 platform::FrameSink* frameSink = nullptr;
 std::function<void(int)> showWindow;
-const char* FormatName(PixelFormat f)
-{
-    switch (f) {
-    case PixelFormat::X8R8G8B8: return "X8R8G8B8";
-    case PixelFormat::R5G6B5: return "R5G6B5";
-    case PixelFormat::A1R5G5B5: return "A1R5G5B5";
-    default: return "";
-    }
-}
-
-void PrepareD3DPart(SD& sd, const char* kind)
-{
-    sd.AllocDeviceData();
-    sd.szSurfaceType = kind;
-}
-
-// The display driver's interface version; the software device is a version 9 one, and the fault
-// point "DDIVersion" makes it report 8.
-int DisplayDriverDDIVersion() { return platform::DisplayFaultArmed("DDIVersion") ? 8 : 9; }
-
-bool D3DSetUp(int width, int height, int bpp)
-{
-    if (const int version = DisplayDriverDDIVersion(); version < 9) {
-        ReportError(Sjis("ビデオカードのドライバがDirectX9をサポートしていません！ %d"), version);
-        return false;
-    }
-    if (platform::DisplayFaultArmed("Direct3DCreate9")) {
-        ReportError("%s", Sjis("ビデオカードがDirectX9をサポートしていません！"));
-        return false;
-    }
-    direct3DCreated = true;
-    lpDTCon = std::make_unique<DTCon>();
-    ChooseBackEnd(std::make_unique<Direct3DBackEnd>());
-    DTCon& con = *lpDTCon;
-    con.dwAlphaOp = d3d::D3DTOP_MODULATE;
-    con.windowed = DDConfig.windowMode != 0;
-    if (con.windowed && DDConfig.vsync)
-        DebugLog("ChangeDisplaySettings: the desktop keeps its refresh rate");
-    con.intervalDefault = DDConfig.vsync != 0;
-
-    con.d3dCaps = d3d::CurrentCaps();
-    con.swapDiscard = con.d3dCaps.alphaFullscreenFlipOrDiscard;
-    con.bPow2 = con.d3dCaps.pow2;
-    con.bSquare = con.d3dCaps.squareOnly;
-    con.bDynamic = con.d3dCaps.dynamicTextures;
-
-    if (bpp == 16) {
-        if (con.windowed) {
-            con.fmtBackBuffer = PixelFormat::A1R5G5B5;
-            BackBufferChannels = {10, 5, 0, 15, 31, 31, 31, 1};
-        } else {
-            con.fmtBackBuffer = PixelFormat::R5G6B5;
-            BackBufferChannels = {11, 5, 0, 16, 31, 63, 31, 0};
-        }
-        con.fmtTexture = PixelFormat::A1R5G5B5;
-        SurfaceChannels = {10, 5, 0, 15, 31, 31, 31, 1};
-    } else if (bpp == 32) {
-        con.fmtBackBuffer = PixelFormat::X8R8G8B8;
-        con.fmtTexture = PixelFormat::A8R8G8B8;
-        SurfaceChannels = {16, 8, 0, 24, 255, 255, 255, 255};
-    } else {
-        return false; // no message: start-up tries DirectDraw next
-    }
-
-    bool hardware = false;
-    if (FAILED(d3d::Device::Create(bpp, con.windowed, lpDevice, hardware))) {
-        DebugLog("CreateDevice Err");
-        return false;
-    }
-    lpDevice->SetFrameSink(frameSink);
-    ReportError("%s", hardware ? "Device HAL-HARD" : "Device HAL-SOFT");
-    ReportError("%s", FormatName(con.fmtBackBuffer));
-
-    D3DSetDefaultStates();
-    DDResetDiffuse();
-    DDResetColorOp();
-    DDResetAlphaOp();
-
-    PrepareD3DPart(BackBuffer, "BackBuffer");
-    BackBuffer.nWidth = BackBuffer.nTexWidth = width;
-    BackBuffer.nHeight = BackBuffer.nTexHeight = height;
-    BackBuffer.bSysMem = 0;
-    DT& back = *BackBuffer.lpDT;
-    back.nMemType = DTMEMORYTYPE_VIDEO_RT;
-    back.bColorKey = 0;
-    back.bRenderTarget = 1;
-    if (platform::DisplayFaultArmed("Back CreateVertexBuffer")) {
-        ReportError("Back CreateVertexBuffer Err %x", static_cast<unsigned>(E_FAIL));
-        return false;
-    }
-    back.hasVertexBuffer = true;
-    back.lpSurface = &lpDevice->BackBuffer();
-    back.levelWidth = width;
-    back.levelHeight = height;
-    back.nId = 0;
-    con.nTextureId = 1;
-    con.nFontId = 0;
-
-    PrepareD3DPart(VirBackBuffer, "VirBackBuffer");
-    DDSetBackBufferMode(0);
-    con.bCopying = 0;
-    if (!DDCreateSurface({&VirBackBuffer, width, height, 0, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, 0}))
-        return false;
-    VirBackBuffer.szSurfaceType = "VirBackBuffer";
-    PrepareD3DPart(WorkSD, "WorkSD");
-    if (!DDCreateSurface({&WorkSD, width, height, 0, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, 0}))
-        return false;
-    WorkSD.szSurfaceType = "WorkSD";
-    DDSetBackBufferMode(0);
-    if (!con.windowed)
-        HideCursorUntilHidden();
-    return true;
-}
-
-// The DirectDraw part of a screen-sized record whose surface the display owns or creates.
-bool CreateScreenSurface(SD& sd, int width, int height, bool systemMemory, const char* kind)
-{
-    if (!DDCreateSurface({&sd, width, height, 0, systemMemory ? 1 : 0, 0, nullptr, 0}))
-        return false;
-    sd.szSurfaceType = kind;
-    return true;
-}
-
-int CreatePaletteAndShifts(bool attach, bool fullScreen)
-{
-    platform::PaletteEntry entries[256];
-    for (int i = 0; i < 256; ++i) {
-        const auto v = static_cast<std::uint8_t>(i);
-        if (fullScreen)
-            entries[i] = {v, v, 0, 1};
-        else if (i >= 10 && i <= 245)
-            entries[i] = {v, v, 0, 1};
-        else
-            entries[i] = {v, 0, 0, 2};
-    }
-    if (fullScreen)
-        entries[0].blue = 255;
-    if (FAILED(lpDD->CreatePalette(lpDDPalette))) {
-        ReportError("CreatePalette Err");
-        return CREATEPALETTE_ERR;
-    }
-    lpDDPalette->SetEntries(0, 256, entries);
-    if (attach) {
-        if (FAILED(lpDD->SetPalette(lpDDPalette.get()))) {
-            ReportError("SetPalette Err");
-            return SETPALETTE_ERR;
-        }
-    } else {
-        DDGetPixelFormatShifts(&SurfaceChannels);
-    }
-    return 0;
-}
-
-int DirectDrawFullScreenSetUp(int width, int height, int bpp)
-{
-    if (FAILED(ddraw::Display::Create(lpDD))) {
-        ReportError("DirectDrawCreateEx Err");
-        return CREATEEX_ERR;
-    }
-    lpDD->SetFrameSink(frameSink);
-    if (FAILED(lpDD->SetCooperativeLevel(true))) {
-        ReportError("SetCooperativeLevel Err");
-        return SETCOOPLEVEL_ERR;
-    }
-    // The refresh-rate request is accepted and has no effect here.
-    if (FAILED(lpDD->SetDisplayMode(width, height, bpp))) {
-        ReportError("SetDisplayMode Err");
-        return SETDISPLAYMODE_ERR;
-    }
-    if (!CreateScreenSurface(Primary, width, height, false, "Primary")) {
-        ReportError("Primary CreateSurface Err");
-        return CREATESURFACE_ERR;
-    }
-    if (platform::DisplayFaultArmed("GetAttachedSurface") || !CreateScreenSurface(BackBuffer, width, height, false, "BackBuffer")) {
-        ReportError("GetAttachedSurface Err");
-        return GETATTACHEDSURFACE_ERR;
-    }
-    if (!CreateScreenSurface(DDWorkSD, width, height, true, "WorkSD"))
-        return CREATESURFACE_ERR;
-    if (const int code = CreatePaletteAndShifts(bpp <= 8, true))
-        return code;
-    HideCursorUntilHidden();
-    return 0;
-}
-
-int DirectDrawWindowSetUp(int width, int height)
-{
-    ScreenClientRect = {0, 0, width, height};
-    if (FAILED(ddraw::Display::Create(lpDD))) {
-        ReportError("DirectDrawCreateEx Err");
-        return CREATEEX_ERR;
-    }
-    lpDD->SetFrameSink(frameSink);
-    if (FAILED(lpDD->SetCooperativeLevel(false))) {
-        ReportError("SetCooperativeLevel Err");
-        return SETCOOPLEVEL_ERR;
-    }
-    lpDD->UseDesktopFormat(DDConfig.bpp);
-    DesktopBpp = lpDD->Bpp();
-    if (!CreateScreenSurface(Primary, width, height, false, "Primary")) {
-        ReportError("Primary CreateSurface Err");
-        return CREATESURFACE_ERR;
-    }
-    if (!CreateScreenSurface(BackBuffer, width, height, false, "BackBuffer") ||
-        !CreateScreenSurface(DDWorkSD, width, height, true, "WorkSD"))
-        return CREATESURFACE_ERR;
-    if (const int code = CreatePaletteAndShifts(DesktopBpp <= 8, false))
-        return code;
-    const HRESULT clip = lpDD->CreateClipper();
-    if (clip != DD_OK) {
-        const char* texts[] = {"CreateClipper Err", "SetHWnd Err", "SetClipper Err"};
-        ReportError("%s", texts[clip - CLIPPER_ERR]);
-        return static_cast<int>(clip);
-    }
-    hasDDClipper = true;
-    ShowCursorUntilVisible();
-    return 0;
-}
 
 } // namespace
 
@@ -291,8 +68,10 @@ bool DDInit(int useD3D, void* hwnd, int width, int height, int bpp, int vsync, i
     const std::uint8_t once = DDConfig.initialisedOnce;
     DDConfig = {useD3D, hwnd, width, height, bpp, bpp / 8, windowMode, backBufferMode, vsync, refreshRate,
                 useRefreshRate, surfaceTable, descTable, count, wasInitialised, once};
+    // Direct3D chooses its back end once its interface is there; a set-up that fails before
+    // leaves the layer as it was.
     if (useD3D)
-        return D3DSetUp(width, height, bpp) ? (DDConfig.initialised = 1, DDConfig.initialisedOnce = 1, true) : false;
+        return SetUpDirect3D(width, height, bpp, frameSink) ? (DDConfig.initialised = 1, DDConfig.initialisedOnce = 1, true) : false;
 
     // Release what an earlier set-up left before the new context exists, so the release cannot
     // take the new context with it.
@@ -307,7 +86,8 @@ bool DDInit(int useD3D, void* hwnd, int width, int height, int bpp, int vsync, i
     }
     lpDDContext = std::make_unique<DDContext>();
     ChooseBackEnd(std::make_unique<DirectDrawBackEnd>());
-    const int code = windowMode == 0 ? DirectDrawFullScreenSetUp(width, height, bpp) : DirectDrawWindowSetUp(width, height);
+    const int code = windowMode == 0 ? SetUpDirectDrawFullScreen(width, height, bpp, frameSink)
+                                     : SetUpDirectDrawWindow(width, height, frameSink);
     if (!DDCheckInitError(code))
         return false;
     DDConfig.initialised = 1;
