@@ -2,13 +2,14 @@
 // The game database: the system data and the four catalogue tables, loaded at start-up in this
 // order (skills and items validate against the system data's lists, classes fit theirs to it),
 // read-only afterwards. A list file is: int32 version, int32 count, count element bodies.
-#include "data/ClassRecord.h"
-#include "data/ItemRecord.h"
-#include "data/LandRecord.h"
-#include "data/SkillRecord.h"
-#include "data/SystemData.h"
+#include "data/DataRecord.h"
 
 #include <string>
+
+// The tables' records (ClassRecord.h, ItemRecord.h, LandRecord.h, SkillRecord.h, SystemData.h):
+// a user of a table includes its record's header.
+class ClassRecord;
+class SkillRecord;
 
 inline constexpr const char* kLandDataPath = "data\\database\\Land.dat";
 inline constexpr const char* kSkillDataPath = "data\\database\\Skill.dat";
@@ -23,22 +24,21 @@ template <>
 inline constexpr int kMinimumTableSize<ClassRecord> = 2;
 
 // Reads the count and the element bodies of an open list file into table: exactly count entries,
-// existing ones kept, new ones default records; then each entry loses its carriage returns and
-// takes its index as id. False when the file is damaged or holds too few entries (reported).
+// existing ones kept, new ones default records; each entry's own texts lose their carriage
+// returns as they are read, and each entry takes its index as id. False when the file is damaged
+// or holds too few entries (reported).
 template <typename Record>
 bool LoadCatalogue(DataFile& file, Vector<Record>& table)
 {
-    if (!LoadRecordList(file, table))
+    if (!LoadRecordList(file, table, Record{}, true))
         return false;
     const int32_t count = static_cast<int32_t>(table.size());
     if (count < kMinimumTableSize<Record>) {
         file.Fail("too few entries");
         return false;
     }
-    for (int32_t i = 0; i < count; ++i) {
-        table[i].StripCR();
+    for (int32_t i = 0; i < count; ++i)
         table[i].id = i;
-    }
     return true;
 }
 
@@ -72,8 +72,8 @@ int SaveCatalogueFile(const char* path, Vector<Record>& table)
     return CloseDataFile(file);
 }
 
-inline bool LoadSkillTable(Vector<SkillRecord>& table, DataFile& file) { return LoadCatalogue(file, table); }
-inline bool LoadClassTable(Vector<ClassRecord>& table, DataFile& file) { return LoadCatalogue(file, table); }
+bool LoadSkillTable(Vector<SkillRecord>& table, DataFile& file);
+bool LoadClassTable(Vector<ClassRecord>& table, DataFile& file);
 
 // Loads System.dat and the four tables in order. 0 at the first file that cannot be opened or
 // loaded, whose path goes to failedPath (for the caller's "%s のロードに失敗！").
