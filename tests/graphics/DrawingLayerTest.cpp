@@ -69,6 +69,7 @@ TEST(DrawingLayerStartUp, FailedDirect3DFallsBackToDirectDraw)
         if (c.fault)
             platform::ArmDisplayFaultForTesting(c.fault);
         ASSERT_TRUE(game.Start()) << c.bpp;
+        EXPECT_FALSE(UsingDirect3D());
         EXPECT_FALSE(lpDTCon);
         ASSERT_TRUE(lpDDContext);
         EXPECT_EQ(lpDD->Bpp(), c.bpp);
@@ -435,7 +436,7 @@ TEST(DrawingLayerDemoSheets, EveryTableRowLoadsAndMirroredCharactersAreTheFlippe
         for (int i = 0; i < kSurfaceCount; ++i)
             rows[static_cast<std::size_t>(i)] = i;
         ASSERT_TRUE(DDLoadSurfaces(SurfaceTable.data(), rows.data(), kSurfaceCount)) << mode.name;
-        if (lpDTCon)
+        if (UsingDirect3D())
             SurfaceTable[8].lpMirrorOrg = &SurfaceTable[7];
         // Every cell of the character sheet, plain and mirrored, side by side.
         DDBoxFillAll(&BackBuffer, 16);
