@@ -3,6 +3,7 @@
 // the stage does before each enemy moves. Reported against the 16.7 ms frame budget: the phase as
 // a share of one frame, and the time per enemy (the goal is under 1 ms).
 #include "data/ClassRecord.h"
+#include "data/FriendUnit.h"
 #include "data/LandRecord.h"
 #include "data/StageMap.h"
 #include "data/SystemData.h"

@@ -1,6 +1,7 @@
 // Every speed goal of the player measured beside its yardstick in the same run, printed as one
 // line per goal with the ratio (ours / yardstick) and the goal, so a regression shows at a glance:
 //   present     an 8-bit frame converted and handed to the window thread  / memcpy of the 32-bit frame
+//   present-16  the same for a 16-bit (R5G6B5, full-screen) frame           / memcpy of the 32-bit frame
 //   database    the database of a large game loaded from its files         / reading the same files
 //   d3d-copy    a 640 x 480 unkeyed copy through the Direct3D layer         / SDL_BlitSurface, 32-bit
 //   d3d-fade    one Direct3D fade step over a redrawn frame                 / the 16.7 ms frame budget
@@ -46,7 +47,9 @@ public:
 
 // --- present --------------------------------------------------------------------------------
 
-void PresentOurs(benchmark::State& state)
+// A frame of format through the hand-off into a real presenter, every frame different from the
+// one before from its first row on: the whole frame is compared, kept, converted and handed over.
+void PresentFrames(benchmark::State& state, platform::PixelFormat format)
 {
     platform::SdlWindow window;
     std::string error;
@@ -57,10 +60,15 @@ void PresentOurs(benchmark::State& state)
     platform::WindowPresenter presenter(window);
     platform::FrameHandOff handOff;
     handOff.SetSink(&presenter);
-    platform::PixelSurface back(640, 480, platform::PixelFormat::I8);
+    platform::PixelSurface back(640, 480, format);
+    const bool indexed = format == platform::PixelFormat::I8;
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            back.Row<std::uint8_t>(y)[x] = static_cast<std::uint8_t>(x * 7 + y * 3);
+        for (int x = 0; x < 640; ++x) {
+            if (indexed)
+                back.Row<std::uint8_t>(y)[x] = static_cast<std::uint8_t>(x * 7 + y * 3);
+            else
+                back.Row<std::uint16_t>(y)[x] = static_cast<std::uint16_t>(x * 97 + y * 3001);
+        }
     platform::Palette256 palette;
     platform::PaletteEntry entries[256];
     for (int i = 0; i < 256; ++i)
@@ -68,13 +76,25 @@ void PresentOurs(benchmark::State& state)
     palette.SetEntries(0, 256, entries);
     std::uint8_t step = 0;
     for (auto _ : state) {
-        // Every frame differs from the one before from its first row on: the whole frame is
-        // compared, kept, converted and handed over.
-        back.Row<std::uint8_t>(0)[0] = ++step;
-        handOff.Present(back, &palette);
+        ++step;
+        if (indexed)
+            back.Row<std::uint8_t>(0)[0] = step;
+        else
+            back.Row<std::uint16_t>(0)[0] = step;
+        handOff.Present(back, indexed ? &palette : nullptr);
         if ((step & 255) == 0)
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); // the window thread's wake-ups
     }
+}
+
+void PresentOurs(benchmark::State& state)
+{
+    PresentFrames(state, platform::PixelFormat::I8);
+}
+
+void Present16Ours(benchmark::State& state)
+{
+    PresentFrames(state, platform::PixelFormat::R5G6B5);
 }
 
 void PresentYardstick(benchmark::State& state)
@@ -369,6 +389,7 @@ struct Goal {
 
 const Goal kGoals[] = {
     {"present", "memcpy", 1.5},
+    {"present-16", "memcpy", 1.5},
     {"database", "read", 3.0},
     {"d3d-copy", "SDL_BlitSurface", 1.0},
     {"d3d-fade", "frame budget", 0.3e6 / kFrameBudgetNs},
@@ -415,6 +436,8 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     benchmark::RegisterBenchmark("present/ours", PresentOurs);
     benchmark::RegisterBenchmark("present/yardstick", PresentYardstick);
+    benchmark::RegisterBenchmark("present-16/ours", Present16Ours);
+    benchmark::RegisterBenchmark("present-16/yardstick", PresentYardstick);
     benchmark::RegisterBenchmark("database/ours", DatabaseOurs)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("database/yardstick", DatabaseYardstick)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("d3d-copy/ours", D3DCopyOurs);

@@ -1,7 +1,8 @@
 #pragma once
 // An enemy: a unit of the enemy side with its behaviour on the map (AI action entries) and in
-// battle (command rules with conditions); the templates of "data\database\Enemy.dat", the
-// placements of a stage, and the creation of a stage's enemies from both.
+// battle (command rules with conditions); the templates of "data\database\Enemy.dat", and the
+// creation of a stage's enemies from them and the stage's placements (EnemyPlacement.h).
+#include "data/EnemyPlacement.h"
 #include "data/Unit.h"
 
 #include <functional>
@@ -19,17 +20,11 @@ enum ConditionVariable : int32_t {
     kConditionTime = 13,          // "時間"
     kConditionTerrain = 14,       // "地形"
 };
-enum AIRange : int32_t { kRangeWholeMap = 0, kRangeActionRange = 1, kRangeSelfAndNeighbours = 2 };
-enum AIBehaviour : int32_t { kBehaviourWait = 0, kBehaviourFight = 1, kBehaviourHeal = 2 };
-// AITarget 0 to 8: see AITargetName.
 
 // The display names (CP932) of the enumerations; "" past the end of a table.
 [[nodiscard]] const char* CommandRuleKindName(int32_t value);
 [[nodiscard]] const char* ConditionSideName(int32_t value);
 [[nodiscard]] const char* ConditionVariableName(int32_t value);
-[[nodiscard]] const char* AIRangeName(int32_t value);
-[[nodiscard]] const char* AITargetName(int32_t value);
-[[nodiscard]] const char* AIBehaviourName(int32_t value);
 
 class ConditionRecord : public DataRecord {
 public:
@@ -58,45 +53,6 @@ public:
     int32_t priority = 1;
     int32_t weight = 10;
     Vector<ConditionRecord> conditions; // all must hold
-};
-
-class PositionGroup; // a stage's group of destination cells
-
-class AIActionEntry : public DataRecord {
-public:
-    AIActionEntry() { RegisterFields(CurrentDataVersion); }
-    void RegisterFields(int32_t version) override;
-    // A skill outside the table and a group outside the stage's groups become 0.
-    void Validate(std::size_t positionGroupCount);
-
-    int32_t range = kRangeWholeMap;
-    int32_t target = 0;
-    int32_t behaviour = kBehaviourWait;
-    int32_t skillId = 0; // used by the heal behaviour
-    int32_t positionGroup = 0;
-    const PositionGroup* positionGroupLink = nullptr; // run time only
-};
-
-class EnemyPlacement : public DataRecord {
-public:
-    EnemyPlacement() { RegisterFields(CurrentDataVersion); }
-    void RegisterFields(int32_t version) override;
-    // The body, then the AI actions, validated against the stage's group count. These hide the
-    // base forms on purpose: a placement never loads without its stage's group count.
-    bool Load(DataFile& file, std::size_t positionGroupCount);
-    bool Save(DataFile& file, std::size_t positionGroupCount);
-    void Reset();
-    void ValidateEntries(std::size_t positionGroupCount);
-
-    int32_t enemyId = 0; // 0 places nothing
-    int32_t x = -1;
-    int32_t y = -1;
-    int32_t enemyGroup = 0;
-    Vector<AIActionEntry> aiActions; // replaces the template's list
-
-private:
-    using DataRecord::Load;
-    using DataRecord::Save;
 };
 
 class EnemyUnit : public Unit {

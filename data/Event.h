@@ -4,12 +4,13 @@
 // event, whose first page sets up a new game. Every act is fitted to the loaded game data when it
 // is read, reset or saved (EventAct::Normalize): to the stage of the file being read or written,
 // else to the stage in play.
+#include "data/CarriedEvent.h"
 #include "data/DataRecord.h"
-#include "data/Unit.h"
 
 #include <cstdint>
 #include <string>
 
+class Unit;
 
 // One text parameter of an act: no fields, one string.
 class EventStringParam : public DataRecord {

@@ -1,6 +1,7 @@
 #include "data/GameProgress.h"
 
 #include "data/ItemRecord.h"
+#include "data/ValueOperations.h"
 #include "data/WorldMap.h"
 
 #include <algorithm>

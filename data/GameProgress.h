@@ -6,7 +6,6 @@
 #include "data/DataRecord.h"
 #include "data/FriendUnit.h"
 #include "data/ItemSlot.h"
-#include "data/ValueOperations.h"
 
 #include <cstdint>
 #include <string>

@@ -10,7 +10,7 @@
 // the stage in play stays as it was.
 #include "data/CellGrid.h"
 #include "data/DataRecord.h"
-#include "data/EnemyUnit.h"
+#include "data/EnemyPlacement.h"
 #include "data/Event.h"
 
 #include <cstdint>

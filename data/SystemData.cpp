@@ -1,6 +1,7 @@
 #include "data/SystemData.h"
 
 #include "data/NumberConversion.h"
+#include "data/SystemIni.h"
 
 #include <algorithm>
 

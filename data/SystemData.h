@@ -3,11 +3,13 @@
 // "data\database\System.dat": tuning numbers of unit generation, experience, prices, battle and
 // enemy bonuses; attribute and kind names; which menu entries are offered; default music; the
 // title; the "System.ini" keys. One global, loaded first at start-up, read-only afterwards.
+#include "data/BattleParams.h"
 #include "data/DataRecord.h"
-#include "data/SystemIni.h"
 
 #include <cstdint>
 #include <string>
+
+struct IniKeyRef;
 
 inline constexpr const char* kSystemDataPath = "data\\database\\System.dat";
 
@@ -52,24 +54,6 @@ public:
     int32_t defaultValue = 0;
     std::string keyName;
     std::string text;
-};
-
-// The battle settings block, read only by the battle and the enemy behaviour.
-struct BattleParams {
-    int32_t roundLimit = 27;
-    int32_t gaugeStart[2] = {500, 0};
-    int32_t speedWeight[2] = {100, 100};
-    int32_t secondWaitsForFirst = 0;
-    int32_t speedOffset = 0;
-    double expectedActions[2] = {3.2, 2.7};
-    double hitCoefficient = 5.0;
-    double criticalCoefficient = 1.0;
-    double attackCoefficient = 1.0;
-    double defenceCoefficient = 1.0;
-    int32_t damageRandomMin = 90;
-    int32_t damageRandomMax = 110;
-    int32_t healPercent = 50;
-    int32_t failedSkillFree = 1;
 };
 
 // Menu lengths the menus index: intermission, deployment, unit action, map, battle commands.

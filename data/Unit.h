@@ -2,6 +2,7 @@
 // One character of the game: a party member, a companion on offer, a fallen companion or an
 // enemy. Unit holds what both kinds share; every object is a FriendUnit or an EnemyUnit. The
 // stat values stay within 0 to 999. Growth and equipment rules live in UnitGrowth.cpp.
+#include "data/CarriedEvent.h"
 #include "data/DataRecord.h"
 #include "data/ItemSlot.h"
 
@@ -55,14 +56,6 @@ public:
 
     int32_t skillId = 0;
     int32_t level = 0; // learned on reaching this level
-};
-
-// What a unit needs of the stage event it carries: the event follows the unit's moves. The
-// stage's event record implements it.
-class CarriedEvent {
-public:
-    virtual ~CarriedEvent() = default;
-    virtual void MoveTo(int32_t x, int32_t y) = 0;
 };
 
 class Unit : public DataRecord {

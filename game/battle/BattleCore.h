@@ -5,16 +5,18 @@
 // battle scene sequences them, draws what they report and plays the sounds they name. Draws come
 // from UnitRand in the order the rules take them (a test scripts them with
 // ScopedUnitRandomSource). The catalogue tables and the system data are read where they live.
+#include "data/BattleParams.h"
 #include "data/EnemyUnit.h"
-#include "data/GameProgress.h"
-#include "data/LandRecord.h"
-#include "data/SystemData.h"
 #include "data/Unit.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+class GameProgress;
+class IntEntry;
+class LandRecord;
 
 // Index of each unit in BattleState::units; also the battle's target code of that unit.
 inline constexpr int kFriendlyUnit = 0;
@@ -152,8 +154,9 @@ struct BattleState {
 // Sets up a battle: loads both units, takes the round limit (scaled by a land of that effect),
 // gives the side whose phase it is the first gauge, applies the land's modifiers and builds the
 // first forecast. Round 0; the first-acted flag starts clear in every battle.
-void SetUpBattle(BattleState& state, Unit& ally, Unit& enemy, bool playerPhase, int land,
-                 const BattleParams& params = GameSystem.battle);
+void SetUpBattle(BattleState& state, Unit& ally, Unit& enemy, bool playerPhase, int land, const BattleParams& params);
+// The same with the system data's battle settings.
+void SetUpBattle(BattleState& state, Unit& ally, Unit& enemy, bool playerPhase, int land);
 
 // The round limit of a battle on the land: the setting, scaled by a land of that effect. A limit
 // the data would make negative counts as 0 (the battle ends at once).

@@ -4,6 +4,7 @@
 #include "data/ItemRecord.h"
 #include "data/LandRecord.h"
 #include "data/SkillRecord.h"
+#include "data/SystemData.h"
 #include "game/MenuWindows.h"
 #include "game/SceneManager.h"
 #include "game/battle/BattleScene.h"

@@ -1,6 +1,7 @@
 // The end of a battle: recovery of the units still standing, the friendly unit's experience and
 // level-ups, and the result pages.
 #include "base/TextFormat.h"
+#include "data/GameProgress.h"
 #include "data/ItemRecord.h"
 #include "data/LandRecord.h"
 #include "data/ValueOperations.h"

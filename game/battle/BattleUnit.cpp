@@ -1,9 +1,11 @@
 // The battle units: their copy of a unit, land modifiers, write-back, and the set-up of a battle.
 #include "data/ClassRecord.h"
 #include "data/FriendUnit.h"
+#include "data/GameProgress.h"
 #include "data/ItemRecord.h"
 #include "data/LandRecord.h"
 #include "data/NumberConversion.h"
+#include "data/SystemData.h"
 #include "data/ValueOperations.h"
 #include "game/battle/BattleCore.h"
 #include "game/battle/BattleMath.h"
@@ -155,6 +157,11 @@ void SetUpBattle(BattleState& state, Unit& ally, Unit& enemy, bool playerPhase, 
     state.round = 0;
     state.firstActed = 0;
     BuildTurnSchedule(state, 0);
+}
+
+void SetUpBattle(BattleState& state, Unit& ally, Unit& enemy, bool playerPhase, int land)
+{
+    SetUpBattle(state, ally, enemy, playerPhase, land, GameSystem.battle);
 }
 
 int RoundLimitOn(const LandRecord& land, const BattleParams& params)

@@ -1,4 +1,5 @@
 // The enemy's plan for its turn: whom it goes for, where it moves and what it does there.
+#include "data/FriendUnit.h"
 #include "data/SystemData.h"
 #include "game/battle/BattleMath.h"
 #include "game/stage/BoardScratch.h"

@@ -3,6 +3,7 @@
 
 #include "base/Report.h"
 #include "data/Event.h"
+#include "data/FriendUnit.h"
 #include "game/stage/BoardScratch.h"
 #include "media/input/InputState.h"
 #include "media/input/MenuCursor.h"

@@ -10,7 +10,6 @@
 // are breadth-first or cheapest-first walks that give the same grids. None of them recurses, so
 // the event thread can place units on any map size.
 #include "data/EnemyUnit.h"
-#include "data/FriendUnit.h"
 #include "data/StageMap.h"
 
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+class FriendUnit;
 class MenuCursor;
 class InputState;
 struct CursorEntry;

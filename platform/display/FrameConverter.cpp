@@ -2,26 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
 namespace {
-
-// Bit replication: 5 -> 8 and 6 -> 8 bits.
-inline std::uint32_t From565(std::uint32_t p)
-{
-    const std::uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-    return 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
-}
-
-inline std::uint32_t From555(std::uint32_t p)
-{
-    const std::uint32_t r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
-    return 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((b << 3) | (b >> 2));
-}
 
 typedef std::uint32_t Pixels32 __attribute__((vector_size(16)));
 
@@ -101,17 +87,73 @@ bool WideLookupAvailable()
 }
 #endif
 
-// Every 16-bit value's colour, built once: one lookup per pixel beats the widening arithmetic.
+// Sixteen 16-bit pixels widened at once by the bit replication of PixelToArgb, worked
+// out in 16-bit lanes (blue and green in one, red and the opaque byte in the other) that are then
+// interleaved into pixels: plain vector arithmetic, which runs near memory speed where a
+// 65536-entry table (256 KiB) does not.
+typedef std::uint16_t Pixels16x16 __attribute__((vector_size(32)));
+
 template <bool kGreen6>
-const std::vector<std::uint32_t>& Table16()
+__attribute__((always_inline)) inline void Widen16Row(std::uint32_t* __restrict d, const std::uint16_t* __restrict s,
+                                                      int w)
 {
-    static const std::vector<std::uint32_t> table = [] {
-        std::vector<std::uint32_t> t(65536);
-        for (std::uint32_t v = 0; v < 65536; ++v)
-            t[v] = kGreen6 ? From565(v) : From555(v);
-        return t;
-    }();
-    return table;
+    constexpr platform::PixelFormat kFormat = kGreen6 ? platform::PixelFormat::R5G6B5 : platform::PixelFormat::A1R5G5B5;
+    int x = 0;
+    for (; x + 16 <= w; x += 16) {
+        Pixels16x16 p;
+        std::memcpy(&p, s + x, 32);
+        Pixels16x16 blueGreen, redOpaque;
+        if constexpr (kGreen6) {
+            blueGreen = ((p << 3) & 0x00F8) | ((p >> 2) & 0x0007) | ((p << 5) & 0xFC00) | ((p >> 1) & 0x0300);
+            redOpaque = 0xFF00 | ((p >> 8) & 0x00F8) | (p >> 13);
+        } else {
+            blueGreen = ((p << 3) & 0x00F8) | ((p >> 2) & 0x0007) | ((p << 6) & 0xF800) | ((p << 1) & 0x0700);
+            redOpaque = 0xFF00 | ((p >> 7) & 0x00F8) | ((p >> 12) & 0x0007);
+        }
+        const Pixels16x16 low = __builtin_shufflevector(blueGreen, redOpaque, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5,
+                                                        21, 6, 22, 7, 23);
+        const Pixels16x16 high = __builtin_shufflevector(blueGreen, redOpaque, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28,
+                                                         13, 29, 14, 30, 15, 31);
+        std::memcpy(d + x, &low, 32);
+        std::memcpy(d + x + 8, &high, 32);
+    }
+    for (; x < w; ++x)
+        d[x] = 0xFF000000u | platform::PixelToArgb(kFormat, s[x]);
+}
+
+template <bool kGreen6>
+void Widen16RowPortable(std::uint32_t* __restrict d, const std::uint16_t* __restrict s, int w)
+{
+    Widen16Row<kGreen6>(d, s, w);
+}
+
+#ifdef PLAYER_WIDE_LOOKUP
+// The same loop with sixteen pixels in one 256-bit register.
+template <bool kGreen6>
+__attribute__((target("avx2"))) void Widen16RowAvx2(std::uint32_t* __restrict d, const std::uint16_t* __restrict s,
+                                                    int w)
+{
+    Widen16Row<kGreen6>(d, s, w);
+}
+
+bool Avx2Available()
+{
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+#endif
+
+template <bool kGreen6>
+void Widen16(std::uint32_t* __restrict d, const std::uint16_t* __restrict s, int w, bool portable)
+{
+#ifdef PLAYER_WIDE_LOOKUP
+    if (!portable && Avx2Available()) {
+        Widen16RowAvx2<kGreen6>(d, s, w);
+        return;
+    }
+#endif
+    (void)portable;
+    Widen16RowPortable<kGreen6>(d, s, w);
 }
 
 void Opaque32Row(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, int w)
@@ -183,13 +225,11 @@ void FrameConverter::Convert(const PixelSurface& back, const Palette256* palette
             break;
         }
         case PixelFormat::R5G6B5: {
-            const std::uint16_t* s = back.Row<std::uint16_t>(y);
-            LookupRow(d, s, w, Table16<true>().data());
+            Widen16<true>(d, back.Row<std::uint16_t>(y), w, forceNarrow_);
             break;
         }
         case PixelFormat::A1R5G5B5: {
-            const std::uint16_t* s = back.Row<std::uint16_t>(y);
-            LookupRow(d, s, w, Table16<false>().data()); // the alpha bit is not shown
+            Widen16<false>(d, back.Row<std::uint16_t>(y), w, forceNarrow_); // the alpha bit is not shown
             break;
         }
         case PixelFormat::X8R8G8B8:

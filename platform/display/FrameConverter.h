@@ -1,7 +1,8 @@
 #pragma once
 // Turns the back buffer into the frame the window shows: 640 x 480 pixels of 0xFFRRGGBB. 8-bit
 // back buffers go through a 256-entry table that is rebuilt only when the palette has changed, so
-// a palette change recolours every pixel at the next frame, as a palettised display did.
+// a palette change recolours every pixel at the next frame, as a palettised display did; 16-bit
+// ones are widened by bit replication (PixelToArgb), sixteen pixels at a time.
 #include "platform/display/PixelSurface.h"
 
 #include <array>
@@ -33,8 +34,8 @@ public:
 
     // How often the 8-bit table was built (tests check that it is not rebuilt every frame).
     [[nodiscard]] std::uint64_t TableBuilds() const { return tableBuilds_; }
-    // Keeps to the portable 8-bit loop even where the processor has a wider one (tests compare
-    // the two).
+    // Keeps to the portable 8-bit and 16-bit loops even where the processor has wider ones (tests
+    // compare them).
     void UsePortableLoopForTesting(bool on) { forceNarrow_ = on; }
 
 private:

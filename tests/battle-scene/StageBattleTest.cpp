@@ -1,5 +1,6 @@
 // The demo game's first stage sends Sera into a real battle against a raider and gets the stage
 // back: the same stage object, the results written into the stage's units, the raider off the map.
+#include "data/GameProgress.h"
 #include "data/StageMap.h"
 #include "game/SceneManager.h"
 #include "game/battle/BattleScene.h"

@@ -2,6 +2,7 @@
 // heal skill, medicine, guard and a clamped critical; skills whose data the rules refuse or mend.
 #include "tests/battle/BattleFixture.h"
 
+#include "data/GameProgress.h"
 #include "platform/Cp932.h"
 
 #include <string>

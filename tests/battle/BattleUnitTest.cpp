@@ -2,6 +2,8 @@
 // the command menu's list and the effect colour values the rules accept.
 #include "tests/battle/BattleFixture.h"
 
+#include "data/GameProgress.h"
+
 #include <vector>
 
 namespace battle_test {

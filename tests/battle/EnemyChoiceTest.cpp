@@ -3,6 +3,8 @@
 // chains of quick actions.
 #include "tests/battle/BattleFixture.h"
 
+#include "data/ValueOperations.h"
+
 #include <vector>
 
 namespace battle_test {

@@ -2,6 +2,7 @@
 // key list, round trips.
 #include "tests/data/RecordBytes.h"
 
+#include "data/SystemIni.h"
 #include "platform/Cp932.h"
 
 #include <cmath>

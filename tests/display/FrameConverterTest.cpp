@@ -89,6 +89,37 @@ TEST(FrameConverter, DirectColourFramesWidenEveryFormatTheSameWay)
     }
 }
 
+// Every 16-bit value of both formats widens as PixelToArgb says (the 1555 alpha bit not shown),
+// in the wide and the portable loop, tails of rows that are not a multiple of their width included.
+TEST(FrameConverter, EverySixteenBitValueWidensByBitReplicationInEveryLoop)
+{
+    for (const PixelFormat format : {PixelFormat::R5G6B5, PixelFormat::A1R5G5B5})
+        for (const int width : {640, 70, 15}) {
+            SCOPED_TRACE(width);
+            PixelSurface back(width, 480, format);
+            FrameConverter wide, portable;
+            portable.UsePortableLoopForTesting(true);
+            XrgbFrame a, b;
+            for (std::uint32_t first = 0; first < 65536; first += static_cast<std::uint32_t>(width) * 480) {
+                for (int y = 0; y < 480; ++y)
+                    for (int x = 0; x < width; ++x)
+                        back.Row<std::uint16_t>(y)[x] =
+                            static_cast<std::uint16_t>(first + static_cast<std::uint32_t>(y * width + x));
+                wide.Convert(back, nullptr, a);
+                portable.Convert(back, nullptr, b);
+                for (int y = 0; y < 480; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        const std::uint32_t want = 0xFF000000u | PixelToArgb(format, back.Row<std::uint16_t>(y)[x]);
+                        ASSERT_EQ(a.At(x, y), want) << std::hex << back.Row<std::uint16_t>(y)[x];
+                        ASSERT_EQ(b.At(x, y), want) << std::hex << back.Row<std::uint16_t>(y)[x];
+                    }
+                if (width < kFrameWidth) {
+                    EXPECT_EQ(a.At(width, 0), 0xFF000000u) << "the frame is bordered in black";
+                }
+            }
+        }
+}
+
 TEST(FrameConverter, SmallerBackBuffersAreBorderedInBlack)
 {
     PixelSurface back(100, 50, PixelFormat::X8R8G8B8);

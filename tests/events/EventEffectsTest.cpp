@@ -1,6 +1,7 @@
 // The six state-only command effects and the start event of a new game.
 #include "data/EventEffects.h"
 #include "data/Event.h"
+#include "data/ValueOperations.h"
 #include "tests/events/EventBytes.h"
 #include "tests/support/SaveFixtures.h"
 

@@ -1,0 +1,73 @@
+#pragma once
+// A virtual X server of the test's own (Xvfb on a display number it picks itself, ended with the
+// test) and what a test needs to see of it: the top-level windows in stacking order, a grab of the
+// whole screen, the cursor the pointer shows, and the focus and mapping a window manager would
+// change. It never touches the DISPLAY the tests were started under.
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace e2e {
+
+// Where Xvfb is looked for; a machine without it skips the tests.
+inline constexpr const char* kXvfbBinary = "/usr/bin/Xvfb";
+
+struct TopWindow {
+    Window id = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool viewable = false;
+    pid_t pid = 0;         // _NET_WM_PID, 0 when not set
+    Window transientFor = 0; // the window it belongs to (WM_TRANSIENT_FOR), 0 when none
+};
+
+// The screen as 0xRRGGBB pixels, row by row.
+struct ScreenGrab {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    [[nodiscard]] std::uint32_t At(int x, int y) const
+    {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
+};
+
+class XvfbScreen {
+public:
+    // Starts Xvfb with one screen of width x height x 24 and connects to it; Started() tells
+    // whether both worked, Failure() why not.
+    XvfbScreen(int width, int height);
+    ~XvfbScreen();
+    XvfbScreen(const XvfbScreen&) = delete;
+    XvfbScreen& operator=(const XvfbScreen&) = delete;
+
+    [[nodiscard]] bool Started() const { return display_ != nullptr; }
+    [[nodiscard]] const std::string& Failure() const { return failure_; }
+    [[nodiscard]] const std::string& DisplayName() const { return name_; } // ":N"
+
+    // The children of the root, bottom first (the X stacking order).
+    [[nodiscard]] std::vector<TopWindow> TopWindows();
+    [[nodiscard]] ScreenGrab Grab();
+    // True when the cursor the pointer shows now has a visible pixel.
+    [[nodiscard]] bool CursorVisible();
+    void MovePointer(int x, int y);
+
+    // A plain window of the test's own, mapped on top.
+    Window MakeWindow(int x, int y, int width, int height, std::uint32_t colour);
+    void Focus(Window window);
+    // What a window manager does to minimise a window and to bring it back.
+    void Unmap(Window window);
+    void MapRaised(Window window);
+    // Presses and releases a key (an X keysym) in a window, as the keyboard would.
+    void PressKey(Window window, unsigned long keysym);
+
+private:
+    pid_t server_ = -1;
+    Display* display_ = nullptr;
+    std::string name_;
+    std::string failure_;
+};
+
+} // namespace e2e
