@@ -7,6 +7,7 @@
 // leaves a half-written file behind.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -58,7 +59,16 @@ public:
     // Marks the file as damaged; the first failure writes one report line unless silent.
     void Fail(const char* reason, bool silent = false);
 
-    bool ReadBytes(void* out, std::size_t size);
+    // The common case (the bytes there) is decided here.
+    bool ReadBytes(void* out, std::size_t size)
+    {
+        if (failed_ || size > bytes_.size() - position_)
+            return ReadBytesChecked(out, size);
+        if (size > 0)
+            std::memcpy(out, bytes_.data() + position_, size);
+        position_ += size;
+        return true;
+    }
     // Little-endian; the common case (four bytes there) is decided here, every other in the file.
     bool ReadInt32(int32_t& value)
     {
@@ -77,9 +87,10 @@ public:
     // A count of elements that each take at least minBytesEach bytes of what follows: negative or
     // larger than the rest of the file can hold fails.
     bool ReadCount(int32_t& count, std::size_t minBytesEach);
-    // A stored string: int32 length with its NUL, then the bytes (none for length 1). The empty
-    // string, most of a record's texts, is decided here.
-    bool ReadString(std::string& text)
+    // A stored string: int32 length with its NUL, then the bytes (none for length 1); the text
+    // ends at its first NUL, and a block without one keeps all its bytes. With stripCR the text
+    // loses its carriage returns. The empty string, most of a record's texts, is decided here.
+    bool ReadString(std::string& text, bool stripCR = false)
     {
         if (!failed_ && bytes_.size() - position_ >= 4 && bytes_[position_] == 1 && bytes_[position_ + 1] == 0 &&
             bytes_[position_ + 2] == 0 && bytes_[position_ + 3] == 0) {
@@ -87,7 +98,18 @@ public:
             text.clear();
             return true;
         }
-        return ReadStringChecked(text);
+        return ReadStringChecked(text, stripCR);
+    }
+
+    // The texts of the next record body read lose their carriage returns: LoadCatalogue asks it
+    // for each entry, whose own texts those are (not those of the lists it holds, read later).
+    void StripCRFromNextBody() { stripNextBody_ = true; }
+    // True once for the body it was asked for; every body read takes it.
+    bool TakeStripCR()
+    {
+        const bool strip = stripNextBody_;
+        stripNextBody_ = false;
+        return strip;
     }
 
     void WriteBytes(const void* data, std::size_t size);
@@ -104,14 +126,16 @@ public:
 
 private:
     DataFile(bool reading, std::string bytes, std::filesystem::path target, std::string name);
+    bool ReadBytesChecked(void* out, std::size_t size);
     bool ReadInt32Checked(int32_t& value);
-    bool ReadStringChecked(std::string& text);
+    bool ReadStringChecked(std::string& text, bool stripCR);
 
     bool reading_;
     int32_t version_ = CurrentDataVersion;
     std::optional<::StageLimits> stageLimits_;
     bool failed_ = false;
     bool finished_ = false;
+    bool stripNextBody_ = false;
     std::string bytes_;
     std::size_t position_ = 0;
     std::filesystem::path target_;

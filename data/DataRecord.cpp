@@ -152,12 +152,18 @@ RecordLayout DataRecord::Describe(int32_t version)
     return layout;
 }
 
-const RecordLayout& DataRecord::Layout(int32_t version, RecordLayout& local)
+const RecordLayout& DataRecord::Layout(int32_t version, std::unique_ptr<RecordLayout>& local)
 {
     const std::type_info& type = typeid(*this);
     for (const RecentLayout& entry : recent)
         if (entry.type == &type && entry.version == version)
             return *entry.layout;
+    return SharedLayout(version, local);
+}
+
+const RecordLayout& DataRecord::SharedLayout(int32_t version, std::unique_ptr<RecordLayout>& local)
+{
+    const std::type_info& type = typeid(*this);
     LayoutCache& cache = Cache();
     std::unique_lock guard(cache.lock);
     const LayoutKey key{std::type_index(type), version};
@@ -174,8 +180,8 @@ const RecordLayout& DataRecord::Layout(int32_t version, RecordLayout& local)
         guard.lock();
         if (!shareable) {
             cache.unshareable[key.type] = true;
-            local = std::move(made);
-            return local;
+            local = std::make_unique<RecordLayout>(std::move(made));
+            return *local;
         }
         auto& slot = cache.layouts[key];
         if (!slot)
@@ -184,8 +190,8 @@ const RecordLayout& DataRecord::Layout(int32_t version, RecordLayout& local)
     }
     if (found == nullptr) {
         guard.unlock();
-        local = Describe(version);
-        return local;
+        local = std::make_unique<RecordLayout>(Describe(version));
+        return *local;
     }
     recent[recentNext++ % std::size(recent)] = {&type, version, found};
     return *found;
@@ -193,9 +199,15 @@ const RecordLayout& DataRecord::Layout(int32_t version, RecordLayout& local)
 
 bool DataRecord::LoadBody(DataFile& file)
 {
-    RecordLayout local;
+    const bool stripCR = file.TakeStripCR();
+    std::unique_ptr<RecordLayout> local;
     const RecordLayout& layout = Layout(file.Version(), local);
-    return LoadBlocks(file, layout) && LoadStrings(file, layout);
+    if (!LoadBlocks(file, layout) || !LoadStrings(file, layout, stripCR))
+        return false;
+    // Texts that an older version lays out elsewhere are stripped where the current one has them.
+    if (stripCR && file.Version() != CurrentDataVersion)
+        StripCR();
+    return true;
 }
 
 bool DataRecord::LoadBlocks(DataFile& file, const RecordLayout& layout)
@@ -240,7 +252,17 @@ bool DataRecord::LoadBlocks(DataFile& file, const RecordLayout& layout)
     return true;
 }
 
-bool DataRecord::LoadStrings(DataFile& file, const RecordLayout& layout)
+namespace {
+
+void RemoveCR(std::string& text)
+{
+    if (text.find('\r') != std::string::npos)
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+}
+
+} // namespace
+
+bool DataRecord::LoadStrings(DataFile& file, const RecordLayout& layout, bool stripCR)
 {
     int32_t stringCount = 0;
     if (!file.ReadInt32(stringCount))
@@ -251,15 +273,20 @@ bool DataRecord::LoadStrings(DataFile& file, const RecordLayout& layout)
             file.Fail("too many strings", true);
             return false;
         }
-        if (!file.ReadString(*reinterpret_cast<std::string*>(Address(this, layout.strings[i]))))
+        std::string& text = *reinterpret_cast<std::string*>(Address(this, layout.strings[i]));
+        if (!file.ReadString(text, stripCR))
             return false;
     }
+    // The texts the file does not reach keep their values, and lose their carriage returns too.
+    if (stripCR)
+        for (std::size_t i = static_cast<std::size_t>(std::max(stringCount, 0)); i < layout.strings.size(); ++i)
+            RemoveCR(*reinterpret_cast<std::string*>(Address(this, layout.strings[static_cast<int>(i)])));
     return true;
 }
 
 void DataRecord::SaveBody(DataFile& file)
 {
-    RecordLayout local;
+    std::unique_ptr<RecordLayout> local;
     const RecordLayout& layout = Layout(CurrentDataVersion, local);
     file.WriteInt32(static_cast<int32_t>(layout.blocks.size()));
     for (const RecordLayout::Block& block : layout.blocks) {
@@ -292,7 +319,7 @@ void DataRecord::SaveStrings(DataFile& file, const RecordLayout& layout)
 
 void DataRecord::Clear()
 {
-    RecordLayout local;
+    std::unique_ptr<RecordLayout> local;
     const RecordLayout& layout = Layout(CurrentDataVersion, local);
     for (const RecordLayout::Block& block : layout.blocks)
         if (block.offset >= 0)
@@ -303,7 +330,7 @@ void DataRecord::Clear()
 
 void DataRecord::CopyFrom(DataRecord& source)
 {
-    RecordLayout local, sourceLocal;
+    std::unique_ptr<RecordLayout> local, sourceLocal;
     const RecordLayout& to = Layout(CurrentDataVersion, local);
     const RecordLayout& from = source.Layout(CurrentDataVersion, sourceLocal);
     const std::size_t blockCount = std::min(to.blocks.size(), from.blocks.size());
@@ -322,13 +349,10 @@ void DataRecord::CopyFrom(DataRecord& source)
 
 void DataRecord::StripCR()
 {
-    RecordLayout local;
+    std::unique_ptr<RecordLayout> local;
     const RecordLayout& layout = Layout(CurrentDataVersion, local);
-    for (const std::ptrdiff_t offset : layout.strings) {
-        std::string* text = reinterpret_cast<std::string*>(Address(this, offset));
-        if (text->find('\r') != std::string::npos)
-            text->erase(std::remove(text->begin(), text->end(), '\r'), text->end());
-    }
+    for (const std::ptrdiff_t offset : layout.strings)
+        RemoveCR(*reinterpret_cast<std::string*>(Address(this, offset)));
 }
 
 int DataRecord::LoadFromFile(const char* path, int stripCR)

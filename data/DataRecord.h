@@ -8,6 +8,7 @@
 #include "data/DataFile.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // One registered block of numbers. A null address is a link that exists only at run time: its
@@ -99,10 +100,11 @@ private:
     // The layout of this record's type at version, built once per type and version from
     // RegisterFields. A type that registers something outside the record itself cannot share
     // one: its layout is built into local for this use.
-    const RecordLayout& Layout(int32_t version, RecordLayout& local);
+    const RecordLayout& Layout(int32_t version, std::unique_ptr<RecordLayout>& local);
+    [[gnu::noinline]] const RecordLayout& SharedLayout(int32_t version, std::unique_ptr<RecordLayout>& local);
     RecordLayout Describe(int32_t version);
     bool LoadBlocks(DataFile& file, const RecordLayout& layout);
-    bool LoadStrings(DataFile& file, const RecordLayout& layout);
+    bool LoadStrings(DataFile& file, const RecordLayout& layout, bool stripCR);
     void SaveStrings(DataFile& file, const RecordLayout& layout);
 
     Vector<FieldDesc> fields_;
@@ -112,8 +114,9 @@ private:
 // Lists inside a record: int32 count, then that many element bodies of the same file version.
 // Elements already in the list keep their values where the file does not reach them; new ones
 // start as copies of prototype.
+// With stripCR each element's own texts lose their carriage returns as they are read.
 template <typename Record>
-bool LoadRecordList(DataFile& file, Vector<Record>& list, const Record& prototype)
+bool LoadRecordList(DataFile& file, Vector<Record>& list, const Record& prototype, bool stripCR = false)
 {
     int32_t count = 0;
     if (!file.ReadCount(count, kMinBodyBytes))
@@ -124,7 +127,11 @@ bool LoadRecordList(DataFile& file, Vector<Record>& list, const Record& prototyp
     for (int32_t i = 0; i < count; ++i) {
         if (static_cast<std::size_t>(i) == list.size())
             list.push_back(prototype);
-        if (!list[i].Load(file))
+        if (stripCR)
+            file.StripCRFromNextBody();
+        const bool loaded = list[i].Load(file);
+        file.TakeStripCR(); // a type that read no body of its own leaves it to nothing else
+        if (!loaded)
             return false;
     }
     return true;

@@ -23,22 +23,21 @@ template <>
 inline constexpr int kMinimumTableSize<ClassRecord> = 2;
 
 // Reads the count and the element bodies of an open list file into table: exactly count entries,
-// existing ones kept, new ones default records; then each entry loses its carriage returns and
-// takes its index as id. False when the file is damaged or holds too few entries (reported).
+// existing ones kept, new ones default records; each entry's own texts lose their carriage
+// returns as they are read, and each entry takes its index as id. False when the file is damaged
+// or holds too few entries (reported).
 template <typename Record>
 bool LoadCatalogue(DataFile& file, Vector<Record>& table)
 {
-    if (!LoadRecordList(file, table))
+    if (!LoadRecordList(file, table, Record{}, true))
         return false;
     const int32_t count = static_cast<int32_t>(table.size());
     if (count < kMinimumTableSize<Record>) {
         file.Fail("too few entries");
         return false;
     }
-    for (int32_t i = 0; i < count; ++i) {
-        table[i].StripCR();
+    for (int32_t i = 0; i < count; ++i)
         table[i].id = i;
-    }
     return true;
 }
 

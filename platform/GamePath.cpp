@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <system_error>
 #include <unistd.h>
+#if __has_include(<linux/openat2.h>)
+#include <linux/openat2.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -144,8 +149,10 @@ std::optional<fs::path> GamePathResolver::Resolve(std::string_view gamePath, Wan
             return std::nullopt;
         }
         current /= *match;
+        // A file about to be opened needs no folder check on the way: opening through something
+        // that is not a folder fails by itself.
         std::error_code error;
-        if (!last && !fs::is_directory(current, error))
+        if (!last && want != Want::FileToOpen && !fs::is_directory(current, error))
             return std::nullopt;
     }
 
@@ -299,35 +306,88 @@ int OpenFlags(const char* mode)
 
 } // namespace
 
-std::FILE* OpenGameFile(std::string_view gamePath, const char* mode)
+namespace {
+
+// Opens a path below the current folder with every link on the way resolved by the kernel, which
+// refuses any that leads out of it (absolute links included). -1 where it cannot, or refuses: the
+// caller then opens the ordinary way and checks what it opened.
+int OpenBeneathCurrentFolder(const fs::path& path, int flags)
+{
+#if defined(SYS_openat2) && defined(RESOLVE_BENEATH)
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(flags);
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    return static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how));
+#else
+    (void)path;
+    (void)flags;
+    return -1;
+#endif
+}
+
+// The checked open under OpenGameFile and OpenGameFileToRead: a descriptor of a regular file
+// inside the game folder, its status in info, still non-blocking; -1 when refused.
+int OpenCheckedDescriptor(std::string_view gamePath, const char* mode, struct stat& info)
 {
     const bool reading = mode[0] == 'r';
     GamePathResolver& folder = GameFolder();
     // A file read is checked once it is open (below), where a link swapped in cannot escape it.
     std::optional<fs::path> path = reading ? folder.ResolveFileToOpen(gamePath) : folder.ResolveForWriting(gamePath);
     if (!path)
-        return nullptr;
-    const int descriptor = ::open(path->c_str(), OpenFlags(mode), 0666);
+        return -1;
+    // The game folder is the current folder, so a read opened beneath it is inside it already.
+    const bool current = folder.Root() == fs::path(".");
+    int descriptor = reading && current ? OpenBeneathCurrentFolder(*path, OpenFlags(mode)) : -1;
+    const bool checkedByOpen = descriptor >= 0;
+    if (!checkedByOpen)
+        descriptor = ::open(path->c_str(), OpenFlags(mode), 0666);
     if (descriptor < 0)
-        return nullptr;
-    struct stat info {};
+        return -1;
     bool usable = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
     // What was opened, not what was checked before: a link swapped in between is caught here.
-    if (usable) {
+    if (usable && !checkedByOpen) {
         const std::optional<fs::path> opened = OpenedPath(descriptor);
         // Without /proc the path checked before opening is all there is.
         usable = opened ? folder.RealPathStaysInside(*opened) : folder.StaysInside(*path);
     }
     if (usable && mode[0] == 'w')
         usable = ::ftruncate(descriptor, 0) == 0;
-    if (usable) {
-        const int flags = ::fcntl(descriptor, F_GETFL);
-        usable = flags >= 0 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
+    if (!usable) {
+        ::close(descriptor);
+        return -1;
     }
+    return descriptor;
+}
+
+} // namespace
+
+std::FILE* OpenGameFile(std::string_view gamePath, const char* mode)
+{
+    struct stat info {};
+    const int descriptor = OpenCheckedDescriptor(gamePath, mode, info);
+    if (descriptor < 0)
+        return nullptr;
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    const bool usable = flags >= 0 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
     std::FILE* file = usable ? ::fdopen(descriptor, mode) : nullptr;
     if (file == nullptr)
         ::close(descriptor);
     return file;
+}
+
+int OpenGameFileToRead(std::string_view gamePath, std::uint64_t& size)
+{
+    struct stat info {};
+    const int descriptor = OpenCheckedDescriptor(gamePath, "rb", info);
+    if (descriptor < 0)
+        return -1;
+    // Opened with nothing but O_NONBLOCK among the flags this clears.
+    if (::fcntl(descriptor, F_SETFL, 0) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    size = static_cast<std::uint64_t>(info.st_size);
+    return descriptor;
 }
 
 bool CreateGameFolder(std::string_view gamePath)

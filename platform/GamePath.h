@@ -11,6 +11,7 @@
 //    reach anything outside itself;
 //  - for reading, only regular files resolve (a folder would open with fopen on Linux);
 //  - for writing, the last component is never a link or anything but a regular file.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -84,6 +85,10 @@ GamePathResolver& GameFolder();
 // The open never blocks (a FIFO or device is refused, not waited on), a write never follows a
 // link in its last component, and the file opened must be a regular file inside the game folder.
 std::FILE* OpenGameFile(std::string_view gamePath, const char* mode);
+
+// The same read-only open as a blocking descriptor, for a caller that reads the whole file at
+// once; size is the file's size when it was opened. -1 when the path does not resolve or open.
+int OpenGameFileToRead(std::string_view gamePath, std::uint64_t& size);
 
 // Creates one folder (its parent must exist); true when it exists afterwards.
 bool CreateGameFolder(std::string_view gamePath);

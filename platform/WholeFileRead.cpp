@@ -3,8 +3,10 @@
 #include "platform/GamePath.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -50,15 +52,53 @@ WholeFileRead ReadInto(std::FILE* file, std::size_t maxBytes, Bytes& bytes)
     return WholeFileRead::Ok;
 }
 
+// Reads a descriptor from its current position to its end, expected bytes by its size.
+template <typename Bytes>
+WholeFileRead ReadDescriptorInto(int descriptor, std::uint64_t expected, std::size_t maxBytes, Bytes& bytes)
+{
+    if (expected > maxBytes)
+        return WholeFileRead::TooLarge;
+    std::size_t got = 0;
+    try {
+        // One byte more than the size says: a file that grew since the check shows it there.
+        bytes.resize(static_cast<std::size_t>(expected) + 1);
+        for (;;) {
+            const ssize_t count = ::read(descriptor, bytes.data() + got, bytes.size() - got);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0) {
+                bytes.clear();
+                return WholeFileRead::Failed;
+            }
+            if (count == 0)
+                break; // the end of the file
+            got += static_cast<std::size_t>(count);
+            if (got < bytes.size())
+                continue;
+            if (got > maxBytes) {
+                bytes.clear();
+                return WholeFileRead::TooLarge;
+            }
+            bytes.resize(std::min(maxBytes + 1, 2 * got));
+        }
+    } catch (const std::bad_alloc&) {
+        bytes.clear();
+        return WholeFileRead::OutOfMemory;
+    }
+    bytes.resize(got);
+    return WholeFileRead::Ok;
+}
+
 template <typename Bytes>
 WholeFileRead ReadGameFileInto(std::string_view gamePath, std::size_t maxBytes, Bytes& bytes)
 {
     bytes.clear();
-    std::FILE* file = OpenGameFile(gamePath, "rb");
-    if (file == nullptr)
+    std::uint64_t size = 0;
+    const int descriptor = OpenGameFileToRead(gamePath, size);
+    if (descriptor < 0)
         return WholeFileRead::NotFound;
-    const WholeFileRead outcome = ReadInto(file, maxBytes, bytes);
-    std::fclose(file);
+    const WholeFileRead outcome = ReadDescriptorInto(descriptor, size, maxBytes, bytes);
+    ::close(descriptor);
     return outcome;
 }
 

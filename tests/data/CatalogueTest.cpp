@@ -220,6 +220,15 @@ TEST_F(CatalogueTest, TablesLoseCarriageReturnsAndTakeTheirIndexAsId)
     ASSERT_TRUE(LoadList(ListFile(Vector<LandRecord>{land, land}), table));
     EXPECT_EQ(table[1].id, 1);
     EXPECT_EQ(table[1].name, "a\nb");
+
+    // A body that stores fewer texts than the record has: the texts it does not reach keep their
+    // values, without their carriage returns too.
+    table.resize(1);
+    table[0].description = "c\r\nd";
+    const std::string oneText = Bytes().Ints({443, 1, 8, 0, 1, 0, 0, 0}).Zeros(9).Ints({0, 0, 1}).Str("e\r\nf");
+    ASSERT_TRUE(LoadList(oneText, table));
+    EXPECT_EQ(table[0].name, "e\nf");
+    EXPECT_EQ(table[0].description, "c\nd");
 }
 
 TEST_F(CatalogueTest, TablesTooShortForTheRulesFailToLoad)

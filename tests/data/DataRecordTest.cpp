@@ -5,6 +5,7 @@
 #include "data/ItemSlot.h"
 #include "platform/Cp932.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using record_test::Bytes;
@@ -77,6 +78,41 @@ TEST_F(DataRecordTest, WritesTheDocumentedBytes)
     ASSERT_TRUE(read->ReadString(empty));
     EXPECT_EQ(abc, "abc");
     EXPECT_EQ(empty, "");
+}
+
+// Stored texts of every length around the 16-byte pieces they are scanned in, with NULs and CRs
+// placed before, at and after each piece's edge, each read at the very end of the bytes and with
+// more bytes after it.
+TEST_F(DataRecordTest, StoredTextsEndAtTheirFirstNulAndLoseCarriageReturnsOnlyWhenAsked)
+{
+    // A length of 1 is the empty text, written without its NUL.
+    for (std::size_t size = 2; size <= 50; ++size)
+        for (const std::size_t nulAt : {size, std::size_t{0}, size / 2, std::size_t{15}, std::size_t{16}, size - 1})
+            for (const std::size_t crAt : {size, std::size_t{0}, nulAt + 1, size - 1, std::size_t{15}, std::size_t{17}}) {
+                if (nulAt > size || crAt > size)
+                    continue;
+                std::string stored(size, 'a');
+                for (std::size_t i = 0; i < size; ++i)
+                    stored[i] = static_cast<char>('a' + i % 26);
+                if (crAt < size)
+                    stored[crAt] = '\r';
+                if (nulAt < size)
+                    stored[nulAt] = '\0'; // size: a block without any NUL keeps all its bytes
+                std::string expected = stored.substr(0, std::min(nulAt, size));
+                std::string stripped = expected;
+                stripped.erase(std::remove(stripped.begin(), stripped.end(), '\r'), stripped.end());
+                for (const bool stripCR : {false, true})
+                    for (const std::string& after : {std::string(), Bytes().Str("tail").str()}) {
+                        SCOPED_TRACE(testing::Message() << "size " << size << " nul " << nulAt << " cr " << crAt
+                                                        << (stripCR ? " stripped" : "") << (after.empty() ? "" : " with more"));
+                        const std::string bytes = Bytes().I32(static_cast<int32_t>(size)).Raw(stored).Raw(after);
+                        DataStream file = DataFile::ForReading(bytes, "memory");
+                        std::string text = "old text that is longer than any of these";
+                        ASSERT_TRUE(file->ReadString(text, stripCR));
+                        EXPECT_EQ(text, stripCR ? stripped : expected);
+                        EXPECT_EQ(file->BytesLeft(), after.size());
+                    }
+            }
 }
 
 TEST_F(DataRecordTest, TerrainFileOfOneGrassCellIsExact)

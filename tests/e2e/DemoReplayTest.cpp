@@ -1,9 +1,8 @@
 // The demo game played by the real player binary from the title on, with the keys of
 // DemoReplay.script, headless, with a fixed seed: twice at 60 frames a second, once at 30 and once
-// at 120 (those two play the script's common part only). All four runs end by the script's Esc
-// with exit code 0, show no box, write no error line into the report and leave the same save
-// files byte for byte; the two runs at 60 end on the same picture, and the first one's chosen
-// frames match their golden pictures.
+// at 120. All four runs end by the script's Esc with exit code 0, show no box, write no error line
+// into the report and leave the same save files byte for byte; the two runs at 60 end on the same
+// picture, and the first one's chosen frames match their golden pictures.
 #include "tests/e2e/PlayerProcess.h"
 #include "tests/e2e/ReplayScript.h"
 
@@ -195,13 +194,14 @@ TEST_F(DemoReplayTest, TheDemoPlaysTheSameAtEveryFrameRateAndSavesTheSameBytes)
     EXPECT_EQ(Int32At(first, 12), 1) << "scout points";
     EXPECT_EQ(Int32At(first, 16), 6) << "world map x";
     EXPECT_EQ(Int32At(first, 20), 7) << "world map y";
-    // The second run at 60 saves the same bytes in both slots; those at 30 and 120, which end
-    // before the second save, the same first save.
-    EXPECT_TRUE(SaveFiles(runs[1].game) == saves) << "the saves differ from the first run's";
-    for (std::size_t i = 2; i < runs.size(); ++i) {
-        SCOPED_TRACE(runs[i].frameRate);
-        const std::map<std::string, std::string> firstOnly = {{"SaveData01.dat", first}};
-        EXPECT_TRUE(SaveFiles(runs[i].game) == firstOnly) << "the save differs from the first run's";
+    // The other runs, at 60, 30 and 120 frames a second, save the same bytes in both slots: the
+    // frame rate changes the frame counts, not the rules.
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+        SCOPED_TRACE(std::to_string(runs[i].frameRate) + " frames a second");
+        const std::map<std::string, std::string> other = SaveFiles(runs[i].game);
+        EXPECT_EQ(other.size(), saves.size());
+        for (const auto& [name, bytes] : saves)
+            EXPECT_TRUE(other.count(name) == 1 && other.at(name) == bytes) << name << " differs from the first run's";
     }
 
     // The second run at 60 ends on the same picture as the first: the battles went the same way.

@@ -2,18 +2,23 @@
 // The replay's key script in a form written by hand and run at any frame rate. Each line is one
 // step; frames are counted at 60 frames a second and scaled to the rate of the run:
 //
-//   wait N          N frames pass
-//   tap KEY [n]     KEY held for one frame, n times (default 1), 8 frames from press to press
-//   mash KEY n      the same n times, 10 frames from press to press (through a battle, whose
-//                   menus and pages take the decide key whenever it comes)
-//   golden NAME F   the frame presented as number F (at 60 fps) is compared with golden NAME;
-//                   F "last": the last frame kept before the player closed
-//   common-end      runs at another rate than 60 end here (Esc); a run at 60 goes on
-//   end             Esc: the player closes
+//   wait N [fixed F]      N frames pass
+//   tap KEY [n]           KEY held for one frame, n times (default 1), 8 frames from press to press
+//   mash KEY n [fixed F]  the same n times, 10 frames from press to press (through a battle, whose
+//                         menus and pages take the decide key whenever it comes)
+//   golden NAME F         the frame presented as number F (at 60 fps) is compared with golden
+//                         NAME; F "last": the last frame kept before the player closed
+//   end                   Esc: the player closes
 //
 // '#' starts a comment. A tap lasts one frame at every rate: the trigger latch takes a button
 // only after a frame with it released, and a longer press would reach the scene that follows a
 // fade as well.
+//
+// "fixed F": F of the stretch's N (or n x 10) frames take one frame each at every rate and are not
+// scaled. A battle has such steps: its timeline advances one round every second frame, and each
+// change of its state takes a frame, however fast the frames come; so at 30 frames a second a
+// battle takes longer, and at 120 less long, than its scaled counts alone. A mash spreads its
+// presses evenly over the whole stretch at every rate.
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -51,7 +56,19 @@ inline ReplayScript ReadReplayScript(const std::string& path, int frameRate)
     };
     ReplayScript script;
     std::ostringstream keys;
-    std::int64_t t = 0;
+    std::int64_t t = 0;     // frames at 60 frames a second, scaled to the rate
+    std::int64_t fixed = 0; // frames at every rate, not scaled
+    const auto at = [&](std::int64_t frames60) { return scaled(frames60) + fixed; };
+    // The optional "fixed F" after a step's numbers; F may not exceed the stretch's frames.
+    const auto fixedFrames = [](std::istringstream& words, std::int64_t stretch) -> std::int64_t {
+        std::string word;
+        std::int64_t frames = 0;
+        if (!(words >> word))
+            return 0;
+        if (word != "fixed" || !(words >> frames) || frames < 0 || frames > stretch)
+            return -1;
+        return frames;
+    };
     int lineNumber = 0;
     bool end = false;
     for (std::string line; std::getline(file, line);) {
@@ -68,16 +85,28 @@ inline ReplayScript ReadReplayScript(const std::string& path, int frameRate)
             std::int64_t frames = 0;
             if (!(words >> frames) || frames < 0)
                 throw bad();
-            t += frames;
+            const std::int64_t unscaled = fixedFrames(words, frames);
+            if (unscaled < 0)
+                throw bad();
+            t += frames - unscaled;
+            fixed += unscaled;
         } else if (op == "mash") {
             std::string key;
             int times = 0;
-            if (!(words >> key >> times))
+            if (!(words >> key >> times) || times < 1)
                 throw bad();
+            const std::int64_t stretch = std::int64_t{times} * kMashSpacing;
+            const std::int64_t unscaled = fixedFrames(words, stretch);
+            if (unscaled < 0)
+                throw bad();
+            const std::int64_t first = at(t);
+            const std::int64_t length = scaled(t + stretch - unscaled) - scaled(t) + unscaled;
             for (int i = 0; i < times; ++i) {
-                keys << scaled(t) << '+' << key << ' ' << scaled(t) + 1 << '-' << key << ' ';
-                t += kMashSpacing;
+                const std::int64_t press = first + std::llround(static_cast<double>(i) * length / times);
+                keys << press << '+' << key << ' ' << press + 1 << '-' << key << ' ';
             }
+            t += stretch - unscaled;
+            fixed += unscaled;
         } else if (op == "tap") {
             std::string key;
             int times = 1;
@@ -86,7 +115,7 @@ inline ReplayScript ReadReplayScript(const std::string& path, int frameRate)
             if (!(words >> times))
                 times = 1;
             for (int i = 0; i < times; ++i) {
-                keys << scaled(t) << '+' << key << ' ' << scaled(t) + 1 << '-' << key << ' ';
+                keys << at(t) << '+' << key << ' ' << at(t) + 1 << '-' << key << ' ';
                 t += kTapSpacing;
             }
         } else if (op == "golden") {
@@ -96,14 +125,10 @@ inline ReplayScript ReadReplayScript(const std::string& path, int frameRate)
                 throw bad();
             golden.presentedFrame = frame == "last" ? kLastFrame : std::stoll(frame);
             script.goldens.push_back(golden);
-        } else if (op == "end" || (op == "common-end" && frameRate != 60)) {
-            script.lastFrame = scaled(t);
-            keys << scaled(t) << "+ESC " << scaled(t) + 2 << "-ESC";
-            if (op == "common-end")
-                break; // the goldens below belong to the runs at 60
+        } else if (op == "end") {
+            script.lastFrame = at(t);
+            keys << at(t) << "+ESC " << at(t) + 2 << "-ESC";
             end = true;
-        } else if (op == "common-end") {
-            continue;
         } else {
             throw bad();
         }

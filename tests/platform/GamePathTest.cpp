@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::GamePathResolver;
 using test_support::TempGameFolder;
@@ -135,9 +136,25 @@ TEST_F(GamePathTest, LinksAreFollowedOnlyWhileTheyStayInsideTheGameFolder)
         EXPECT_EQ(platform::OpenGameFile("user_data\\victim.txt", mode), nullptr) << mode;
     }
     EXPECT_EQ(outside.Victim(), "precious");
-    std::FILE* inner = platform::OpenGameFile("data\\inner.dat", "rb");
-    ASSERT_NE(inner, nullptr);
-    std::fclose(inner);
+    // Followed inside: a relative link, an absolute one, and a folder link that climbs and comes back.
+    fs::create_symlink(fs::canonical(folder.Path()) / "data" / "real.dat", folder.Path() / "data" / "absolute.dat");
+    fs::create_directory_symlink("../data", folder.Path() / "data" / "again");
+    platform::GameFolder().Invalidate();
+    for (const char* path : {"data\\inner.dat", "data\\absolute.dat", "data\\again\\real.dat"}) {
+        SCOPED_TRACE(path);
+        std::FILE* inner = platform::OpenGameFile(path, "rb");
+        ASSERT_NE(inner, nullptr);
+        std::fclose(inner);
+        std::uint64_t size = 0;
+        const int descriptor = platform::OpenGameFileToRead(path, size);
+        EXPECT_GE(descriptor, 0);
+        EXPECT_EQ(size, 6u);
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+    std::uint64_t size = 0;
+    for (const char* path : {"data\\outer.dat", "user_data\\victim.txt"})
+        EXPECT_EQ(platform::OpenGameFileToRead(path, size), -1) << path;
 }
 
 TEST_F(GamePathTest, AGameFolderThatIsItselfALinkWorks)
