@@ -1,6 +1,11 @@
 // Loading the whole database of a large generated game (2000 items, 500 skills, 200 classes,
 // 300 terrains), from memory and from files, beside the time to copy the same bytes in memory.
+#include "data/ClassRecord.h"
 #include "data/Database.h"
+#include "data/ItemRecord.h"
+#include "data/LandRecord.h"
+#include "data/SkillRecord.h"
+#include "data/SystemData.h"
 
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"

@@ -8,7 +8,12 @@
 //   dd-frame    a stage-like frame drawn and presented, DirectDraw 32-bit   / the 16.7 ms frame budget
 //   keyed-blit  300 keyed 32 x 32 blits through the DirectDraw layer, 32-bit / SDL's keyed blit
 // The idle player's CPU is measured by bench/idle-cpu.sh.
+#include "data/ClassRecord.h"
 #include "data/Database.h"
+#include "data/ItemRecord.h"
+#include "data/LandRecord.h"
+#include "data/SkillRecord.h"
+#include "data/SystemData.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/DisplayDevice.h"
 #include "media/graphics/Palette.h"

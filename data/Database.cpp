@@ -1,9 +1,18 @@
 #include "data/Database.h"
 
+#include "data/ClassRecord.h"
+#include "data/ItemRecord.h"
+#include "data/LandRecord.h"
+#include "data/SkillRecord.h"
+#include "data/SystemData.h"
+
 Vector<LandRecord> LandTable;
 Vector<SkillRecord> SkillTable;
 Vector<ItemRecord> ItemTable;
 Vector<ClassRecord> ClassTable;
+
+bool LoadSkillTable(Vector<SkillRecord>& table, DataFile& file) { return LoadCatalogue(file, table); }
+bool LoadClassTable(Vector<ClassRecord>& table, DataFile& file) { return LoadCatalogue(file, table); }
 
 int LoadDatabase(std::string* failedPath)
 {

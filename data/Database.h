@@ -2,13 +2,14 @@
 // The game database: the system data and the four catalogue tables, loaded at start-up in this
 // order (skills and items validate against the system data's lists, classes fit theirs to it),
 // read-only afterwards. A list file is: int32 version, int32 count, count element bodies.
-#include "data/ClassRecord.h"
-#include "data/ItemRecord.h"
-#include "data/LandRecord.h"
-#include "data/SkillRecord.h"
-#include "data/SystemData.h"
+#include "data/DataRecord.h"
 
 #include <string>
+
+// The tables' records (ClassRecord.h, ItemRecord.h, LandRecord.h, SkillRecord.h, SystemData.h):
+// a user of a table includes its record's header.
+class ClassRecord;
+class SkillRecord;
 
 inline constexpr const char* kLandDataPath = "data\\database\\Land.dat";
 inline constexpr const char* kSkillDataPath = "data\\database\\Skill.dat";
@@ -71,8 +72,8 @@ int SaveCatalogueFile(const char* path, Vector<Record>& table)
     return CloseDataFile(file);
 }
 
-inline bool LoadSkillTable(Vector<SkillRecord>& table, DataFile& file) { return LoadCatalogue(file, table); }
-inline bool LoadClassTable(Vector<ClassRecord>& table, DataFile& file) { return LoadCatalogue(file, table); }
+bool LoadSkillTable(Vector<SkillRecord>& table, DataFile& file);
+bool LoadClassTable(Vector<ClassRecord>& table, DataFile& file);
 
 // Loads System.dat and the four tables in order. 0 at the first file that cannot be opened or
 // loaded, whose path goes to failedPath (for the caller's "%s のロードに失敗！").

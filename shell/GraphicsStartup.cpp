@@ -65,7 +65,7 @@ bool DeviceGraphicsLayer::Init(const GraphicsSetup& setup)
         platform::WindowThread* window = window_;
         gfx::DDSetShowWindow([window](int command) { window->PostShowWindow(command); });
     }
-    if (setup.direct3D && gfx::lpDTCon) {
+    if (setup.direct3D && gfx::UsingDirect3D()) {
         gfx::lpDTCon->strError = platform::Sjis(
             "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\nSystem.iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。");
         gfx::SurfaceTable[kMirroredCharacterSurface].lpMirrorOrg = &gfx::SurfaceTable[kCharacterSurface];
@@ -88,7 +88,7 @@ DisplayReportData DeviceGraphicsLayer::DisplayReport(const GraphicsSetup&)
 
 bool DeviceGraphicsLayer::LoadPalette(bool windowed)
 {
-    if (!gfx::lpDTCon && !gfx::lpDDPalette)
+    if (!gfx::UsingDirect3D() && !gfx::lpDDPalette)
         return true; // DirectDraw without a palette object: nothing to load
     const char* file = gfx::SurfaceDescTable[0].file;
     // A palette sheet that is missing, unreadable or too small for its colour chart ends the

@@ -47,7 +47,7 @@ std::string lastActionSoundFile;
 
 gfx::SD* Sheet(int number) { return &gfx::SurfaceTable[static_cast<std::size_t>(number)]; }
 
-bool IndexedDisplay() { return !gfx::lpDTCon && gfx::DDConfig.bpp == 8; }
+bool IndexedDisplay() { return !gfx::UsingDirect3D() && gfx::DDConfig.bpp == 8; }
 
 void SetHardwareEntries(int first, int count)
 {
@@ -147,7 +147,7 @@ void BattleScene::SetEffectPalette(gfx::SD* work, int colourAnimation)
                 gfx::WorkPalette[static_cast<std::size_t>(kColourRangeFirst + r * kColourRangeSize + i)] =
                     base[static_cast<std::size_t>(from + i)];
     }
-    if (gfx::lpDTCon) {
+    if (gfx::UsingDirect3D()) {
         gfx::BoxFillColorArgs clear;
         clear.sd = work;
         clear.w = kCellWidth;

@@ -3,258 +3,20 @@
 #include "base/MessageBoxes.h"
 #include "base/Report.h"
 #include "base/TraceLog.h"
-#include "media/graphics/Blit.h"
-#include "media/graphics/FramePacing.h"
-#include "media/graphics/Palette.h"
-#include "platform/Clock.h"
+#include "media/graphics/Direct3DBackEnd.h"
+#include "media/graphics/DirectDrawBackEnd.h"
 #include "platform/Cp932.h"
 #include "platform/MessageBoxService.h"
 #include "platform/WinConstants.h"
-#include "platform/display/FaultPoints.h"
-#include "platform/display/RefreshGrid.h"
-#include "platform/window/CursorCount.h"
-
-#include <algorithm>
-#include <bit>
 
 namespace gfx {
 
-using platform::PixelFormat;
 using platform::Sjis;
 
 namespace {
 
 platform::FrameSink* frameSink = nullptr;
 std::function<void(int)> showWindow;
-void ShowCursorUntilVisible()
-{
-    while (platform::ShowCursor(true) < 0) {
-    }
-}
-
-void HideCursorUntilHidden()
-{
-    while (platform::ShowCursor(false) >= 0) {
-    }
-}
-
-const char* FormatName(PixelFormat f)
-{
-    switch (f) {
-    case PixelFormat::X8R8G8B8: return "X8R8G8B8";
-    case PixelFormat::R5G6B5: return "R5G6B5";
-    case PixelFormat::A1R5G5B5: return "A1R5G5B5";
-    default: return "";
-    }
-}
-
-void PrepareD3DPart(SD& sd, const char* kind)
-{
-    sd.AllocDeviceData();
-    sd.szSurfaceType = kind;
-}
-
-// The display driver's interface version; the software device is a version 9 one, and the fault
-// point "DDIVersion" makes it report 8.
-int DisplayDriverDDIVersion() { return platform::DisplayFaultArmed("DDIVersion") ? 8 : 9; }
-
-bool D3DSetUp(int width, int height, int bpp)
-{
-    if (const int version = DisplayDriverDDIVersion(); version < 9) {
-        ReportError(Sjis("ビデオカードのドライバがDirectX9をサポートしていません！ %d"), version);
-        return false;
-    }
-    if (platform::DisplayFaultArmed("Direct3DCreate9")) {
-        ReportError("%s", Sjis("ビデオカードがDirectX9をサポートしていません！"));
-        return false;
-    }
-    direct3DCreated = true;
-    lpDTCon = std::make_unique<DTCon>();
-    DTCon& con = *lpDTCon;
-    con.dwAlphaOp = d3d::D3DTOP_MODULATE;
-    con.windowed = DDConfig.windowMode != 0;
-    if (con.windowed && DDConfig.vsync)
-        DebugLog("ChangeDisplaySettings: the desktop keeps its refresh rate");
-    con.intervalDefault = DDConfig.vsync != 0;
-
-    con.d3dCaps = d3d::CurrentCaps();
-    con.swapDiscard = con.d3dCaps.alphaFullscreenFlipOrDiscard;
-    con.bPow2 = con.d3dCaps.pow2;
-    con.bSquare = con.d3dCaps.squareOnly;
-    con.bDynamic = con.d3dCaps.dynamicTextures;
-
-    if (bpp == 16) {
-        if (con.windowed) {
-            con.fmtBackBuffer = PixelFormat::A1R5G5B5;
-            BackBufferChannels = {10, 5, 0, 15, 31, 31, 31, 1};
-        } else {
-            con.fmtBackBuffer = PixelFormat::R5G6B5;
-            BackBufferChannels = {11, 5, 0, 16, 31, 63, 31, 0};
-        }
-        con.fmtTexture = PixelFormat::A1R5G5B5;
-        SurfaceChannels = {10, 5, 0, 15, 31, 31, 31, 1};
-    } else if (bpp == 32) {
-        con.fmtBackBuffer = PixelFormat::X8R8G8B8;
-        con.fmtTexture = PixelFormat::A8R8G8B8;
-        SurfaceChannels = {16, 8, 0, 24, 255, 255, 255, 255};
-    } else {
-        return false; // no message: start-up tries DirectDraw next
-    }
-
-    bool hardware = false;
-    if (FAILED(d3d::Device::Create(bpp, con.windowed, lpDevice, hardware))) {
-        DebugLog("CreateDevice Err");
-        return false;
-    }
-    lpDevice->SetFrameSink(frameSink);
-    ReportError("%s", hardware ? "Device HAL-HARD" : "Device HAL-SOFT");
-    ReportError("%s", FormatName(con.fmtBackBuffer));
-
-    D3DSetDefaultStates();
-    DDResetDiffuse();
-    DDResetColorOp();
-    DDResetAlphaOp();
-
-    PrepareD3DPart(BackBuffer, "BackBuffer");
-    BackBuffer.nWidth = BackBuffer.nTexWidth = width;
-    BackBuffer.nHeight = BackBuffer.nTexHeight = height;
-    BackBuffer.bSysMem = 0;
-    DT& back = *BackBuffer.lpDT;
-    back.nMemType = DTMEMORYTYPE_VIDEO_RT;
-    back.bColorKey = 0;
-    back.bRenderTarget = 1;
-    if (platform::DisplayFaultArmed("Back CreateVertexBuffer")) {
-        ReportError("Back CreateVertexBuffer Err %x", static_cast<unsigned>(E_FAIL));
-        return false;
-    }
-    back.hasVertexBuffer = true;
-    back.lpSurface = &lpDevice->BackBuffer();
-    back.levelWidth = width;
-    back.levelHeight = height;
-    back.nId = 0;
-    con.nTextureId = 1;
-    con.nFontId = 0;
-
-    PrepareD3DPart(VirBackBuffer, "VirBackBuffer");
-    DDSetBackBufferMode(0);
-    con.bCopying = 0;
-    if (!DDCreateSurface({&VirBackBuffer, width, height, 0, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, 0}))
-        return false;
-    VirBackBuffer.szSurfaceType = "VirBackBuffer";
-    PrepareD3DPart(WorkSD, "WorkSD");
-    if (!DDCreateSurface({&WorkSD, width, height, 0, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, 0}))
-        return false;
-    WorkSD.szSurfaceType = "WorkSD";
-    DDSetBackBufferMode(0);
-    if (!con.windowed)
-        HideCursorUntilHidden();
-    return true;
-}
-
-// The DirectDraw part of a screen-sized record whose surface the display owns or creates.
-bool CreateScreenSurface(SD& sd, int width, int height, bool systemMemory, const char* kind)
-{
-    if (!DDCreateSurface({&sd, width, height, 0, systemMemory ? 1 : 0, 0, nullptr, 0}))
-        return false;
-    sd.szSurfaceType = kind;
-    return true;
-}
-
-int CreatePaletteAndShifts(bool attach, bool fullScreen)
-{
-    platform::PaletteEntry entries[256];
-    for (int i = 0; i < 256; ++i) {
-        const auto v = static_cast<std::uint8_t>(i);
-        if (fullScreen)
-            entries[i] = {v, v, 0, 1};
-        else if (i >= 10 && i <= 245)
-            entries[i] = {v, v, 0, 1};
-        else
-            entries[i] = {v, 0, 0, 2};
-    }
-    if (fullScreen)
-        entries[0].blue = 255;
-    if (FAILED(lpDD->CreatePalette(lpDDPalette))) {
-        ReportError("CreatePalette Err");
-        return CREATEPALETTE_ERR;
-    }
-    lpDDPalette->SetEntries(0, 256, entries);
-    if (attach) {
-        if (FAILED(lpDD->SetPalette(lpDDPalette.get()))) {
-            ReportError("SetPalette Err");
-            return SETPALETTE_ERR;
-        }
-    } else {
-        DDGetPixelFormatShifts(&SurfaceChannels);
-    }
-    return 0;
-}
-
-int DirectDrawFullScreenSetUp(int width, int height, int bpp)
-{
-    if (FAILED(ddraw::Display::Create(lpDD))) {
-        ReportError("DirectDrawCreateEx Err");
-        return CREATEEX_ERR;
-    }
-    lpDD->SetFrameSink(frameSink);
-    if (FAILED(lpDD->SetCooperativeLevel(true))) {
-        ReportError("SetCooperativeLevel Err");
-        return SETCOOPLEVEL_ERR;
-    }
-    // The refresh-rate request is accepted and has no effect here.
-    if (FAILED(lpDD->SetDisplayMode(width, height, bpp))) {
-        ReportError("SetDisplayMode Err");
-        return SETDISPLAYMODE_ERR;
-    }
-    if (!CreateScreenSurface(Primary, width, height, false, "Primary")) {
-        ReportError("Primary CreateSurface Err");
-        return CREATESURFACE_ERR;
-    }
-    if (platform::DisplayFaultArmed("GetAttachedSurface") || !CreateScreenSurface(BackBuffer, width, height, false, "BackBuffer")) {
-        ReportError("GetAttachedSurface Err");
-        return GETATTACHEDSURFACE_ERR;
-    }
-    if (!CreateScreenSurface(DDWorkSD, width, height, true, "WorkSD"))
-        return CREATESURFACE_ERR;
-    if (const int code = CreatePaletteAndShifts(bpp <= 8, true))
-        return code;
-    HideCursorUntilHidden();
-    return 0;
-}
-
-int DirectDrawWindowSetUp(int width, int height)
-{
-    ScreenClientRect = {0, 0, width, height};
-    if (FAILED(ddraw::Display::Create(lpDD))) {
-        ReportError("DirectDrawCreateEx Err");
-        return CREATEEX_ERR;
-    }
-    lpDD->SetFrameSink(frameSink);
-    if (FAILED(lpDD->SetCooperativeLevel(false))) {
-        ReportError("SetCooperativeLevel Err");
-        return SETCOOPLEVEL_ERR;
-    }
-    lpDD->UseDesktopFormat(DDConfig.bpp);
-    DesktopBpp = lpDD->Bpp();
-    if (!CreateScreenSurface(Primary, width, height, false, "Primary")) {
-        ReportError("Primary CreateSurface Err");
-        return CREATESURFACE_ERR;
-    }
-    if (!CreateScreenSurface(BackBuffer, width, height, false, "BackBuffer") ||
-        !CreateScreenSurface(DDWorkSD, width, height, true, "WorkSD"))
-        return CREATESURFACE_ERR;
-    if (const int code = CreatePaletteAndShifts(DesktopBpp <= 8, false))
-        return code;
-    const HRESULT clip = lpDD->CreateClipper();
-    if (clip != DD_OK) {
-        const char* texts[] = {"CreateClipper Err", "SetHWnd Err", "SetClipper Err"};
-        ReportError("%s", texts[clip - CLIPPER_ERR]);
-        return static_cast<int>(clip);
-    }
-    hasDDClipper = true;
-    ShowCursorUntilVisible();
-    return 0;
-}
 
 } // namespace
 
@@ -306,8 +68,10 @@ bool DDInit(int useD3D, void* hwnd, int width, int height, int bpp, int vsync, i
     const std::uint8_t once = DDConfig.initialisedOnce;
     DDConfig = {useD3D, hwnd, width, height, bpp, bpp / 8, windowMode, backBufferMode, vsync, refreshRate,
                 useRefreshRate, surfaceTable, descTable, count, wasInitialised, once};
+    // Direct3D chooses its back end once its interface is there; a set-up that fails before
+    // leaves the layer as it was.
     if (useD3D)
-        return D3DSetUp(width, height, bpp) ? (DDConfig.initialised = 1, DDConfig.initialisedOnce = 1, true) : false;
+        return SetUpDirect3D(width, height, bpp, frameSink) ? (DDConfig.initialised = 1, DDConfig.initialisedOnce = 1, true) : false;
 
     // Release what an earlier set-up left before the new context exists, so the release cannot
     // take the new context with it.
@@ -321,7 +85,9 @@ bool DDInit(int useD3D, void* hwnd, int width, int height, int bpp, int vsync, i
             DDUnInit();
     }
     lpDDContext = std::make_unique<DDContext>();
-    const int code = windowMode == 0 ? DirectDrawFullScreenSetUp(width, height, bpp) : DirectDrawWindowSetUp(width, height);
+    ChooseBackEnd(std::make_unique<DirectDrawBackEnd>());
+    const int code = windowMode == 0 ? SetUpDirectDrawFullScreen(width, height, bpp, frameSink)
+                                     : SetUpDirectDrawWindow(width, height, frameSink);
     if (!DDCheckInitError(code))
         return false;
     DDConfig.initialised = 1;
@@ -354,8 +120,9 @@ void DDUnInit()
         BackBuffer.Release();
         lpDevice.reset();
         direct3DCreated = false;
-        lpDTCon.reset();
     }
+    // The back end goes first: the Direct3D one works on its context as long as it is chosen.
+    DropBackEnd();
     lpDTCon.reset();
     LiveSurfaces.clear();
     DDConfig.initialised = 0;
@@ -369,29 +136,7 @@ void D3DSetDefaultStates()
     // façade draws exactly that and nothing else, so there is no state to hold.
 }
 
-int D3DPresent(unsigned fps, int showFps, SD* sheet)
-{
-    if (!lpDTCon || !lpDevice)
-        return 1;
-    if (lpDTCon->bVirBackBuffer)
-        DDCopyVirBackBuffer(&BackBuffer, &VirBackBuffer);
-    // With vsync the presentation interval paces: the next refresh of the display. The desktop is
-    // not switched to the game's rate, so on a display of another rate (75, 144 Hz) the game's own
-    // pacer keeps the frame rate instead; the game would otherwise run at the display's speed.
-    const unsigned refresh = platform::MonitorRefreshRate();
-    if (lpDTCon->intervalDefault && (fps == 0 || refresh == fps)) {
-        platform::WaitForNextRefresh(refresh);
-    } else {
-        while (!DDWaitFrame(fps, showFps, sheet))
-            platform::SleepMs(std::max<std::uint32_t>(1, DDWaitFrameDelayMs(fps)));
-    }
-    DDEndScene();
-    if (lpDevice->Present() != D3DERR_DEVICELOST)
-        return 1;
-    if (!lpDTCon->windowed)
-        DDShowWindow(platform::SW_SHOWMINNOACTIVE);
-    return 0;
-}
+int D3DPresent(unsigned fps, int showFps, SD* sheet) { return BackEnd().PresentPaced(fps, showFps, sheet); }
 
 int DDPresent(bool waitVblank)
 {
@@ -408,29 +153,7 @@ int DDSetDialogMode(int on)
         return 1;
     // The picture switch for a box over the full-screen game (fault points "SetDialogBoxMode",
     // "FlipToGDISurface"); the cursor is shown while the box is up.
-    if (lpDTCon) {
-        if (on) {
-            DDEndScene();
-            if (platform::DisplayFaultArmed("SetDialogBoxMode")) {
-                DebugLog("D3D_OK != lpDevice->SetDialogBoxMode(TRUE)");
-                return 0;
-            }
-            platform::ShowCursor(true);
-        } else {
-            HideCursorUntilHidden();
-            if (platform::DisplayFaultArmed("SetDialogBoxMode"))
-                return 0;
-        }
-        return 1;
-    }
-    if (on) {
-        if (platform::DisplayFaultArmed("FlipToGDISurface"))
-            return 0;
-        platform::ShowCursor(true);
-    } else {
-        HideCursorUntilHidden();
-    }
-    return 1;
+    return BackEnd().SetDialogMode(on);
 }
 
 int DDMesBox(const char* text, const char* caption, unsigned type)
@@ -444,28 +167,9 @@ int DDMesBox(const char* text, const char* caption, unsigned type)
     return 1;
 }
 
-void DDSetBackBufferMode(int on)
-{
-    if (!lpDTCon)
-        return;
-    if (lpDTCon->bVirBackBuffer && !on && VirBackBuffer.lpDT && VirBackBuffer.lpDT->lpSurface)
-        DDCopyVirBackBuffer(&BackBuffer, &VirBackBuffer);
-    lpDTCon->bVirBackBuffer = on;
-    lpDTCon->lpTarget = on ? &BackBuffer : &VirBackBuffer;
-    if (lpDTCon->lpTarget->lpDT && lpDTCon->lpTarget->lpDT->lpSurface)
-        DDSetRenderTarget(0, lpDTCon->lpTarget);
-}
+void DDSetBackBufferMode(int on) { BackEnd().SetBackBufferMode(on); }
 
-void DDCopyVirBackBuffer(SD* dst, SD* src)
-{
-    if (!lpDTCon)
-        return;
-    lpDTCon->bCopying = 1;
-    DDSetAlphaOp(d3d::D3DTOP_DISABLE);
-    DDBlt(dst, 0, 0, src->nWidth, src->nHeight, src, 0, 0, 0);
-    DDResetAlphaOp();
-    lpDTCon->bCopying = 0;
-}
+void DDCopyVirBackBuffer(SD* dst, SD* src) { BackEnd().CopyVirtualBackBuffer(dst, src); }
 
 DisplayReportData DDDisplayReportData()
 {
@@ -477,23 +181,8 @@ DisplayReportData DDDisplayReportData()
     data.videoMemoryTotalBytes = 0;
     data.videoMemoryFreeBytes = 0;
     data.refreshRate = lpDD ? lpDD->MonitorFrequency() : 0;
-    data.direct3D = static_cast<bool>(lpDTCon);
-    if (lpDTCon) {
-        // What our own device knows of itself; Linux has no DirectX diagnostics, adapter names or
-        // driver versions, so those lines are left out rather than invented.
-        const d3d::Caps& caps = lpDTCon->d3dCaps;
-        data.direct3DLines.push_back(std::string(Sjis("---デバイス")) + "0");
-        data.direct3DLines.push_back("TextureMaxSize : (" + std::to_string(caps.maxTextureWidth) + "," +
-                                     std::to_string(caps.maxTextureHeight) + ")");
-        if (caps.alphaFullscreenFlipOrDiscard)
-            data.direct3DLines.push_back("D3DCAPS3_ALPHA_FULLSCREEN_FLIP_OR_DISCARD");
-        if (caps.pow2)
-            data.direct3DLines.push_back("D3DPTEXTURECAPS_POW2");
-        if (caps.squareOnly)
-            data.direct3DLines.push_back("D3DPTEXTURECAPS_SQUAREONLY");
-        if (caps.dynamicTextures)
-            data.direct3DLines.push_back("D3DCAPS2_DYNAMICTEXTURES");
-    }
+    data.direct3D = UsingDirect3D();
+    BackEnd().DescribeDevice(data);
     return data;
 }
 

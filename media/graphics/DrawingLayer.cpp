@@ -1,6 +1,6 @@
 #include "media/graphics/DrawingLayer.h"
 
-#include "base/Report.h"
+#include "media/graphics/DrawingBackEnd.h"
 
 namespace gfx {
 
@@ -23,65 +23,20 @@ std::unique_ptr<DTCon> lpDTCon;
 std::unique_ptr<DDContext> lpDDContext;
 std::uint32_t dwTransmit = 0;
 
-int DDBeginScene()
-{
-    if (!lpDevice || !lpDTCon)
-        return 0;
-    // Nothing is drawn while the device is lost: its resources may be on their way out.
-    if (lpDevice->IsLost())
-        return 0;
-    if (lpDTCon->bScene)
-        return 1;
-    const HRESULT hr = lpDevice->BeginScene();
-    if (FAILED(hr)) {
-        ReportError("BeginScene Err %x", static_cast<unsigned>(hr));
-        return 0;
-    }
-    lpDTCon->bScene = 1;
-    return 1;
-}
+int DDBeginScene() { return BackEnd().BeginScene(); }
 
-void DDEndScene()
-{
-    if (lpDevice && lpDTCon && lpDTCon->bScene) {
-        lpDevice->EndScene();
-        lpDTCon->bScene = 0;
-    }
-}
+void DDEndScene() { BackEnd().EndScene(); }
 
 bool DDIsFullScreenBack(const SD* sd) { return sd == &BackBuffer && DDConfig.windowMode == 0; }
 
-void DDResetDiffuse()
-{
-    if (lpDTCon)
-        lpDTCon->dwDiffuse = 0xFFFFFFFFu;
-}
+void DDResetDiffuse() { BackEnd().SetDiffuse(0xFFFFFFFFu); }
 
-void DDResetColorOp()
-{
-    if (lpDTCon)
-        lpDTCon->dwColorOp = d3d::D3DTOP_MODULATE;
-}
+void DDResetColorOp() { BackEnd().SetColorOp(d3d::D3DTOP_MODULATE); }
 
-void DDSetAlphaOp(std::uint32_t op)
-{
-    if (lpDTCon)
-        lpDTCon->dwAlphaOp = op;
-}
+void DDSetAlphaOp(std::uint32_t op) { BackEnd().SetAlphaOp(op); }
 
-void DDResetAlphaOp()
-{
-    if (lpDTCon)
-        lpDTCon->dwAlphaOp = d3d::D3DTOP_SELECTARG1;
-}
+void DDResetAlphaOp() { BackEnd().SetAlphaOp(d3d::D3DTOP_SELECTARG1); }
 
-int DDRedirectBackBuffer(SD** target)
-{
-    if (lpDTCon && lpDTCon->bVirBackBuffer && *target == &BackBuffer) {
-        *target = &VirBackBuffer;
-        return 1;
-    }
-    return 0;
-}
+int DDRedirectBackBuffer(SD** target) { return BackEnd().RedirectBackBuffer(target); }
 
 } // namespace gfx

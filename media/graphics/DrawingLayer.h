@@ -1,7 +1,7 @@
 #pragma once
 // The global state of the drawing layer, and the render state every drawing operation consults.
-// Which back end is active is told by which context exists: lpDTCon under Direct3D, lpDDContext
-// under DirectDraw. Every drawing operation tests this first.
+// The back end DDInit chose (DrawingBackEnd.h) keeps its context here: lpDTCon under Direct3D,
+// lpDDContext under DirectDraw.
 #include "media/graphics/Surface.h"
 
 #include <cstdint>
@@ -93,6 +93,9 @@ extern std::unique_ptr<DTCon> lpDTCon;
 extern std::unique_ptr<DDContext> lpDDContext;
 // DirectDraw: the transparent colour in the display format (index, 16-bit or 32-bit pixel).
 extern std::uint32_t dwTransmit;
+
+// True when DDInit chose the Direct3D back end; code that must know the back end asks this.
+[[nodiscard]] bool UsingDirect3D();
 
 // The Direct3D scene around the drawing of a frame: begun on the first drawing, ended before the
 // present. 0 while the device is lost or without Direct3D.

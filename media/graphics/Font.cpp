@@ -4,6 +4,7 @@
 #include "base/TraceLog.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/DisplayDevice.h"
+#include "media/graphics/DrawingBackEnd.h"
 #include "media/graphics/Palette.h"
 #include "media/graphics/ScreenEffects.h"
 #include "platform/CloseRequest.h"
@@ -21,20 +22,11 @@
 
 namespace gfx {
 
-using platform::GlyphBitmap;
-using platform::GlyphMode;
-using platform::PixelFormat;
 using platform::PixelSurface;
 using platform::Sjis;
 
 std::array<Font, kFontCount> Fonts;
 std::vector<Font*> FontList;
-
-struct Font::WorkArea {
-    int w = 0;
-    int h = 0;
-    bool filled = false;
-};
 
 namespace {
 
@@ -72,72 +64,6 @@ std::uint16_t KeyCode(const char* key)
     return static_cast<std::uint16_t>(static_cast<unsigned char>(key[0]) << 8 | static_cast<unsigned char>(key[1]));
 }
 
-// The surface a GDI device context of sd draws on; none while the surface is lost.
-PixelSurface* DcPixels(SD* sd)
-{
-    if (sd == nullptr || !sd->lpDDData || sd->lpDDData->Get() == nullptr || sd->lpDDData->Get()->IsLost())
-        return nullptr;
-    return &sd->lpDDData->Get()->Pixels();
-}
-
-// A GDI colour in a surface's format: the nearest entry of the display palette in 8 bits (the first
-// of equal distance), truncation to 5/6 bits in 16, XRGB with X 0 in 32.
-std::uint32_t GdiPixel(PixelFormat format, std::uint32_t colorref)
-{
-    const int r = static_cast<int>(colorref & 255), g = static_cast<int>((colorref >> 8) & 255), b = static_cast<int>((colorref >> 16) & 255);
-    if (format == PixelFormat::I8) {
-        int best = 0;
-        long bestDistance = -1;
-        for (int i = 0; i < 256; ++i) {
-            const platform::PaletteEntry e = lpDDPalette ? lpDDPalette->Entries()[i] : BasePalette[static_cast<std::size_t>(i)];
-            const long dr = e.red - r, dg = e.green - g, db = e.blue - b;
-            const long distance = dr * dr + dg * dg + db * db;
-            if (bestDistance < 0 || distance < bestDistance) {
-                best = i;
-                bestDistance = distance;
-            }
-        }
-        return static_cast<std::uint32_t>(best);
-    }
-    return platform::ArgbToPixel(format, 0xFF000000u | static_cast<std::uint32_t>(r << 16 | g << 8 | b));
-}
-
-// GDI's text: the covered pixels take the colour, nothing else changes.
-void PaintMonochrome(PixelSurface& surface, int x, int y, const GlyphBitmap& glyph, std::uint32_t pixel)
-{
-    for (int j = 0; j < glyph.height; ++j)
-        for (int i = 0; i < glyph.width; ++i)
-            if (glyph.At(i, j) != 0)
-                surface.Set(x + glyph.left + i, y + glyph.top + j, pixel);
-}
-
-// The Direct3D font's text: the colour blended by its alpha times the coverage.
-void PaintBlended(PixelSurface& surface, int x, int y, const GlyphBitmap& glyph, std::uint32_t argb)
-{
-    const PixelFormat format = surface.Format();
-    if (format == PixelFormat::I8)
-        return;
-    for (int j = 0; j < glyph.height; ++j)
-        for (int i = 0; i < glyph.width; ++i) {
-            const std::uint32_t a = (argb >> 24) * glyph.At(i, j) / 255;
-            if (a == 0)
-                continue;
-            const int px = x + glyph.left + i, py = y + glyph.top + j;
-            if (px < 0 || py < 0 || px >= surface.Width() || py >= surface.Height())
-                continue;
-            const std::uint32_t source = (a << 24) | (argb & 0x00FFFFFFu);
-            if (a == 255) {
-                surface.Set(px, py, platform::ArgbToPixel(format, source));
-                continue;
-            }
-            const std::uint32_t d = platform::PixelToArgb(format, surface.At(px, py));
-            std::uint32_t out = 0;
-            for (int shift = 0; shift < 32; shift += 8)
-                out |= ((((source >> shift) & 255) * a + ((d >> shift) & 255) * (255 - a) + 127) / 255) << shift;
-            surface.Set(px, py, platform::ArgbToPixel(format, out));
-        }
-}
-
 bool HasPixels(const SD* sd) { return sd != nullptr && sd->Pixels() != nullptr; }
 
 SD* TableSurface(int n) { return n >= 0 && n < kSurfaceCount ? &SurfaceTable[static_cast<std::size_t>(n)] : nullptr; }
@@ -147,7 +73,7 @@ SD* TableSurface(int n) { return n >= 0 && n < kSurfaceCount ? &SurfaceTable[sta
 template <class Draw>
 void WithBaseColourEntry(int palNum, Draw draw)
 {
-    const bool indexed = !lpDTCon && DDConfig.bpp == 8 && lpDDPalette && palNum >= 0 && palNum < 256;
+    const bool indexed = !UsingDirect3D() && DDConfig.bpp == 8 && lpDDPalette && palNum >= 0 && palNum < 256;
     if (indexed)
         lpDDPalette->SetEntries(palNum, 1, &BasePalette[static_cast<std::size_t>(palNum)]);
     draw();
@@ -233,30 +159,13 @@ void Font::Create(const char*, int w, int h, int cw, int lh, int palNum, SD* fra
     iconSheet = icons;
     iconsOn = icons != nullptr ? 1 : 0;
     const platform::PaletteEntry& e = BasePalette[static_cast<std::size_t>(palNum & 255)];
-    if (lpDTCon) {
-        colour = 0xFF000000u | (std::uint32_t{e.red} << 16) | (std::uint32_t{e.green} << 8) | e.blue;
-        d3dxFont = true;
-        d3dxSprite = true;
-    } else {
-        std::uint32_t r = e.red, g = e.green, b = e.blue;
-        if (DDConfig.bpp == 16) {
-            const PixelChannels& c = SurfaceChannels;
-            r = c.maxR ? r * 255 / static_cast<std::uint32_t>(c.maxR) : r;
-            g = c.maxG ? g * 255 / static_cast<std::uint32_t>(c.maxG) : g;
-            b = c.maxB ? b * 255 / static_cast<std::uint32_t>(c.maxB) : b;
-        }
-        colour = (r & 255) | (g & 255) << 8 | (b & 255) << 16;
-        hFont = true;
-    }
+    BackEnd().SetFontColour(*this, e);
     if (!HasPixels(&work) && !DDCreateSurface({&work, BackBuffer.nWidth, BackBuffer.nHeight, 1, 0, 0, nullptr, 0})) {
         DebugLog("DDCreateSurface Font::Work");
         platform::RequestCloseAfterFailure();
         return;
     }
-    if (lpDTCon)
-        fontId = lpDTCon->nFontId++;
-    else if (lpDDContext)
-        fontId = lpDDContext->nFontId++;
+    BackEnd().TakeFontId(&fontId);
     if (std::find(FontList.begin(), FontList.end(), this) == FontList.end())
         FontList.push_back(this);
 
@@ -305,14 +214,7 @@ void Font::DrawChar(SD* surface, int x, int y, std::uint16_t code, int n)
         x += cellWidth >> 3;
         y += (lineHeight >> 4) - 1;
     }
-    if (lpDTCon) {
-        PixelSurface* pixels = surface->lpDT ? surface->lpDT->lpSurface : nullptr;
-        if (pixels != nullptr)
-            PaintBlended(*pixels, x, y, glyphs->Glyph(height, code, GlyphMode::AntiAliased), colour);
-        return;
-    }
-    if (PixelSurface* pixels = DcPixels(surface))
-        PaintMonochrome(*pixels, x, y, glyphs->Glyph(height, code, GlyphMode::Monochrome), GdiPixel(pixels->Format(), colour));
+    BackEnd().PaintGlyph(*glyphs, surface, x, y, height, code, colour);
 }
 
 void Font::AddToFullCache(const char* key)
@@ -395,63 +297,11 @@ void Font::DrawIcons(SD* dst, int x, int y, const char* text)
     DDBltBatchEnd();
 }
 
-void Font::TextOutDirectDraw(SD* dst, int x, int y, const char* text)
-{
-    WorkArea area;
-    Measure(text, &area.w, &area.h);
-    // The work area is cleared to palette 0 and copied with the colour key. When palette 0 is the
-    // transparent colour and every character came from the caches, both do nothing visible and are
-    // left out; otherwise they run as always.
-    PixelSurface* workPixels = work.Pixels();
-    const std::uint32_t mask = workPixels ? platform::ColourBitsMask(workPixels->Format()) : 0xFFFFFFFFu;
-    if ((PalNumToPixel(0) & mask) != (dwTransmit & mask)) {
-        DDBoxFill(&work, 0, 0, area.w, area.h, 0);
-        area.filled = true;
-    }
-    DrawGlyphs(&work, 0, 0, dst, x, y, text, &area);
-    if (area.filled)
-        DDBlt(dst, x, y, area.w, area.h, &work, 0, 0, 1);
-    DrawIcons(dst, x, y, text);
-}
-
-void Font::TextOutDirect3D(SD* dst, int x, int y, const char* text)
-{
-    if (!dst->lpDT)
-        return;
-    SD* target = dst;
-    DDResolveRedirect(&target);
-    DDRedirectBackBuffer(&target);
-    if (target->lpDT && target->lpDT->bRenderTarget) {
-        if (!DDBeginScene() || !DDSetRenderTarget(0, target))
-            return;
-        DrawGlyphs(target, x, y, target, x, y, text, nullptr);
-        DrawIcons(dst, x, y, text);
-    } else {
-        // A system-memory target: through the work surface.
-        int w = 0, h = 0;
-        Measure(text, &w, &h);
-        DDBoxFill(&work, 0, 0, w, h, 0);
-        if (!DDBeginScene() || !DDSetRenderTarget(0, &work))
-            return;
-        DrawGlyphs(&work, 0, 0, &work, 0, 0, text, nullptr);
-        DrawIcons(&work, 0, 0, text);
-        if (lpDTCon->lpTarget != nullptr)
-            DDSetRenderTarget(0, lpDTCon->lpTarget);
-        DDBlt(dst, x, y, w, h, &work, 0, 0, 1);
-        return;
-    }
-    if (lpDTCon->lpTarget != nullptr)
-        DDSetRenderTarget(0, lpDTCon->lpTarget);
-}
-
 void Font::TextOut(SD* dst, int x, int y, const char* text)
 {
     if (dst == nullptr || text == nullptr)
         return;
-    if (lpDTCon)
-        TextOutDirect3D(dst, x, y, text);
-    else if (lpDD)
-        TextOutDirectDraw(dst, x, y, text);
+    BackEnd().TextOut(*this, dst, x, y, text);
 }
 
 void Font::TextOutWithoutCaches(SD* dst, const char* text)
@@ -554,32 +404,7 @@ void Font::PrintfFrame(Font* font, SD* dst, int x, int y, int w, int h, const ch
     font->TextOutFrame(dst, x, y, w, h, text.c_str(), 0);
 }
 
-void Font::Restore()
-{
-    if (!lpDTCon) {
-        if (work.lpDDData && work.lpDDData->Get() && work.lpDDData->Get()->IsLost())
-            work.lpDDData->Get()->Restore();
-        for (auto* cache : {m_lpFastFont_Half.get(), m_lpFastFont_FullAdd.get()}) {
-            if (cache == nullptr || !cache->surface.lpDDData || cache->surface.lpDDData->Get() == nullptr)
-                continue;
-            if (cache->surface.lpDDData->Get()->IsLost())
-                cache->surface.lpDDData->Get()->Restore();
-            if (cache == m_lpFastFont_Half.get())
-                RenderHalf();
-            else
-                RenderFullAdd(1);
-        }
-        return;
-    }
-    if (m_lpFastFont_Half && m_lpFastFont_Half->surface.bRecreated) {
-        RenderHalf();
-        m_lpFastFont_Half->surface.bRecreated = 0;
-    }
-    if (m_lpFastFont_FullAdd && m_lpFastFont_FullAdd->surface.bRecreated) {
-        RenderFullAdd(1);
-        m_lpFastFont_FullAdd->surface.bRecreated = 0;
-    }
-}
+void Font::Restore() { BackEnd().RestoreFont(*this); }
 
 void Font::Release()
 {

@@ -96,16 +96,20 @@ public:
     std::unique_ptr<FastFont> m_lpFastFont_Half;
     std::unique_ptr<FastFont> m_lpFastFont_FullAdd;
 
-private:
-    struct WorkArea; // the part of the work surface a DirectDraw text is drawn into
+    // The pieces each back end's TextOut and RestoreFont are made of.
+    struct WorkArea {   // the part of the work surface a DirectDraw text is drawn into
+        int w = 0;
+        int h = 0;
+        bool filled = false; // cleared to palette 0 for this text
+    };
     void DrawGlyphs(SD* drawSurface, int x0, int y0, SD* target, int tx, int ty, const char* text, WorkArea* area);
-    void DrawChar(SD* surface, int x, int y, std::uint16_t code, int n);
     void DrawIcons(SD* dst, int x, int y, const char* text);
-    void AddToFullCache(const char* key);
     void RenderHalf();
     void RenderFullAdd(int restoring);
-    void TextOutDirectDraw(SD* dst, int x, int y, const char* text);
-    void TextOutDirect3D(SD* dst, int x, int y, const char* text);
+
+private:
+    void DrawChar(SD* surface, int x, int y, std::uint16_t code, int n);
+    void AddToFullCache(const char* key);
     void TextOutWithoutCaches(SD* dst, const char* text);
 };
 

@@ -116,7 +116,7 @@ std::uint32_t DDWaitFrameDelayMs(unsigned fps)
 
 bool DDWaitFrame(unsigned fps, int showFps, SD* sheet)
 {
-    if (!lpDTCon || fps == 0)
+    if (!UsingDirect3D() || fps == 0)
         return true;
     const std::uint32_t now = platform::NowMs();
     if (!state.pacerStarted) {

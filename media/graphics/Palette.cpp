@@ -2,6 +2,7 @@
 
 #include "base/MessageBoxes.h"
 #include "base/TraceLog.h"
+#include "media/graphics/DrawingBackEnd.h"
 #include "media/graphics/DrawingLayer.h"
 #include "platform/Cp932.h"
 
@@ -45,16 +46,7 @@ void DDGetPixelFormatShifts(PixelChannels* out)
     }
 }
 
-std::uint16_t DDPalToRGB16(const platform::PaletteEntry& e)
-{
-    if (lpDTCon) {
-        DebugLog(Sjis("DDPalToRGB16はDirect3Dでは未対応"));
-        return 0;
-    }
-    const PixelChannels& c = SurfaceChannels;
-    return static_cast<std::uint16_t>(((e.blue & c.maxB) << c.shiftB) | ((e.green & c.maxG) << c.shiftG) |
-                                      ((e.red & c.maxR) << c.shiftR));
-}
+std::uint16_t DDPalToRGB16(const platform::PaletteEntry& e) { return BackEnd().PalToRGB16(e); }
 
 std::uint32_t PalNumToRGB(std::uint32_t palNum)
 {
@@ -63,7 +55,7 @@ std::uint32_t PalNumToRGB(std::uint32_t palNum)
         return 0;
     }
     if (palNum == 0)
-        return lpDTCon ? lpDTCon->dwColorPal0 : 0;
+        return BackEnd().PaletteZeroColour();
     return platform::EntryToArgb(BasePalette[palNum]);
 }
 
@@ -85,6 +77,9 @@ bool DDSetPalette_UnPal(PaletteTable& palette, SD* chart)
         return false;
     }
     const platform::PixelSurface& p = *lock.m_lpPixels;
+    // Direct3D's chart is a texture (alpha marks the entries it holds); DirectDraw's is in the
+    // display's format.
+    const bool direct3D = UsingDirect3D();
     // A chart smaller than 16 x 24 has no full chart to read.
     if (p.Width() < 16 || p.Height() < 24 || chart->nWidth < 16 || chart->nHeight < 24)
         return false;
@@ -92,7 +87,7 @@ bool DDSetPalette_UnPal(PaletteTable& palette, SD* chart)
         for (int c = 0; c < 16; ++c) {
             platform::PaletteEntry& e = palette[static_cast<std::size_t>(16 * r + c)];
             const std::uint32_t v = p.At(c, 8 + r);
-            if (lpDTCon) {
+            if (direct3D) {
                 if (p.Format() == PixelFormat::A8R8G8B8) {
                     if ((v >> 24) != 0)
                         e = {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
@@ -120,26 +115,8 @@ bool DDLoadPaletteFromFile(PaletteTable& palette, const char* bmpFile, int)
     platform::BmpImage image;
     if (!LoadBitmapFile(bmpFile, image))
         return false;
-    const bool eightBitSheet = image.bitsPerPixel == 8;
-    if (lpDTCon && eightBitSheet) {
-        for (std::size_t i = 0; i < 256; ++i) {
-            const platform::PaletteEntry c = i < image.colours.size() ? image.colours[i] : platform::PaletteEntry{};
-            palette[i] = {c.red, c.green, c.blue, 255};
-        }
-    }
-    if (!lpDTCon && DDConfig.bpp == 8) {
-        // An 8-bit display takes its palette from the sheet's colour table: a sheet without one
-        // would leave the game all black.
-        if (!eightBitSheet)
-            return false;
-        for (std::size_t i = 0; i < 256; ++i) {
-            const platform::PaletteEntry c = i < image.colours.size() ? image.colours[i] : platform::PaletteEntry{};
-            palette[i] = {c.red, c.green, c.blue, (i <= 9 || i >= 246) ? PC_EXPLICIT : PC_RESERVED};
-        }
-        if (lpDDContext && lpDDPalette)
-            lpDDPalette->SetEntries(0, 256, palette.data());
-        return true;
-    }
+    if (const std::optional<bool> done = BackEnd().PaletteFromColourTable(palette, image))
+        return *done;
     TemporarySheet chart;
     if (DDCreateSurfaceFromFile(&chart.sd, bmpFile, 0, DDConfig.bpp, 1, DTMEMORYTYPE_SYSTEM, nullptr, 0, 0, 0, 0) != 0)
         return false;
@@ -148,38 +125,7 @@ bool DDLoadPaletteFromFile(PaletteTable& palette, const char* bmpFile, int)
 
 void DDSetTransmit(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
-    if (lpDTCon) {
-        DTCon& con = *lpDTCon;
-        con.rgbTransmit = {blue, green, red};
-        DebugLogF("SetTrans lpDTCon->rgbTransmit.rgbtRed = %d,lpDTCon->rgbTransmit.rgbtGreen = %d,lpDTCon->rgbTransmit.rgbtBlue = %d",
-                  red, green, blue);
-        con.dwColorPal0 = 0;
-        con.dwColorKey = 0xFF000000u | (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
-        con.wTransmit_16 = 0;
-        if (DDConfig.bpp == 16) {
-            const PixelChannels& c = SurfaceChannels;
-            con.wKey_16 = static_cast<std::uint16_t>(((blue & c.maxB) << c.shiftB) | ((green & c.maxG) << c.shiftG) |
-                                                     ((red & c.maxR) << c.shiftR) | ((c.maxA & 1) << c.shiftA));
-        } else {
-            con.wKey_16 = 0;
-            dwTransmit = 0;
-        }
-        return;
-    }
-    if (DDConfig.bpp == 32) {
-        dwTransmit = (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
-        if (lpDDContext)
-            lpDDContext->rgbKey32 = {blue, green, red};
-    } else if (DDConfig.bpp == 16) {
-        const PixelChannels& c = SurfaceChannels;
-        dwTransmit = (Scale(red, 255, c.maxR) << c.shiftR) | (Scale(green, 255, c.maxG) << c.shiftG) |
-                     (Scale(blue, 255, c.maxB) << c.shiftB);
-        DebugLog(Sjis("※16bit色で　DDSetTransmit(BYTE cbRed,BYTE cbGreen,BYTE cbBlue)　は未対応！"));
-        DebugErrorBox("Tr %d RGB32(%d,%d,%d) -> RGB16(%d,%d,%d)", static_cast<int>(dwTransmit), red, green, blue,
-                      static_cast<int>(Scale((dwTransmit >> c.shiftR) & c.maxR, c.maxR, 255)),
-                      static_cast<int>(Scale((dwTransmit >> c.shiftG) & c.maxG, c.maxG, 255)),
-                      static_cast<int>(Scale((dwTransmit >> c.shiftB) & c.maxB, c.maxB, 255)));
-    }
+    BackEnd().SetTransmitColour(red, green, blue);
 }
 
 int DDSetTransmit(const char* bmpFile)
@@ -198,42 +144,7 @@ int DDSetTransmit(const char* bmpFile)
     }
     const std::uint32_t pixel = lock.m_lpPixels->At(0, 0);
     const std::uint32_t rgb = image.Rgb(0, 0);
-    if (!lpDTCon) {
-        dwTransmit = pixel & platform::ColourBitsMask(lock.m_lpPixels->Format());
-        if (lpDDContext) {
-            lpDDContext->rgbKey32 = {static_cast<std::uint8_t>(pixel), static_cast<std::uint8_t>(pixel >> 8),
-                                     static_cast<std::uint8_t>(pixel >> 16)};
-            // The key as a 24-bit sheet stores it: the palette sheet's top-left colour.
-            lpDDContext->rgbKey24 = {static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8),
-                                     static_cast<std::uint8_t>(rgb >> 16)};
-        }
-        return 1;
-    }
-    if (DDConfig.bpp == 32) {
-        DDSetTransmit(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb));
-        return 1;
-    }
-    // 16-bit Direct3D: the load key needs the exact 8-bit colour. For an 8-bit sheet that is its
-    // colour-table entry 0; for any other sheet the top-left pixel itself (else black would key).
-    if (image.bitsPerPixel == 8 && !image.colours.empty()) {
-        const platform::PaletteEntry& e0 = image.colours[0];
-        lpDTCon->rgbPal0 = {e0.blue, e0.green, e0.red};
-    } else {
-        lpDTCon->rgbPal0 = {static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb >> 16)};
-    }
-    dwTransmit = pixel;
-    const PixelChannels& c = SurfaceChannels;
-    DDSetTransmit(static_cast<std::uint8_t>((pixel >> c.shiftR) & c.maxR), static_cast<std::uint8_t>((pixel >> c.shiftG) & c.maxG),
-                  static_cast<std::uint8_t>((pixel >> c.shiftB) & c.maxB));
-    // rgbTransmit and dwColorKey in 8 bits per channel (widened c * 255 / max), so that
-    // truncating them gives back the 16-bit key exactly.
-    const std::uint8_t r8 = static_cast<std::uint8_t>(Scale((pixel >> c.shiftR) & c.maxR, c.maxR, 255));
-    const std::uint8_t g8 = static_cast<std::uint8_t>(Scale((pixel >> c.shiftG) & c.maxG, c.maxG, 255));
-    const std::uint8_t b8 = static_cast<std::uint8_t>(Scale((pixel >> c.shiftB) & c.maxB, c.maxB, 255));
-    lpDTCon->rgbTransmit = {b8, g8, r8};
-    lpDTCon->dwColorKey = 0xFF000000u | (std::uint32_t{r8} << 16) | (std::uint32_t{g8} << 8) | b8;
-    DebugLogF("SetTrans(filename) lpDTCon->wTransmit_16 = (%x)", lpDTCon->wTransmit_16);
-    return 1;
+    return BackEnd().SetTransmitFromSheet(pixel, lock.m_lpPixels->Format(), rgb, image);
 }
 
 int DDBuildPaletteIndexMap(std::vector<std::uint8_t>& map, SD* sd)
@@ -249,8 +160,10 @@ int DDBuildPaletteIndexMap(std::vector<std::uint8_t>& map, SD* sd)
     map.assign(static_cast<std::size_t>(h) * static_cast<std::size_t>(lock.m_nPitch), 0);
     // The first entry of each colour, found once instead of a search per pixel.
     std::unordered_map<std::uint32_t, std::uint8_t> firstIndex;
-    const bool d3d16 = lpDTCon && p.Format() == PixelFormat::A1R5G5B5;
-    const bool dd16 = !lpDTCon && p.Format() == PixelFormat::R5G6B5;
+    // 16-bit Direct3D textures and 16-bit DirectDraw surfaces hold their colours differently.
+    const bool direct3D = UsingDirect3D();
+    const bool d3d16 = direct3D && p.Format() == PixelFormat::A1R5G5B5;
+    const bool dd16 = !direct3D && p.Format() == PixelFormat::R5G6B5;
     for (int i = 255; i >= 0; --i) {
         const platform::PaletteEntry& e = BasePalette[static_cast<std::size_t>(i)];
         const std::uint32_t key = dd16 ? DDPalToRGB16(e) : ((std::uint32_t{e.red} << 16) | (std::uint32_t{e.green} << 8) | e.blue);

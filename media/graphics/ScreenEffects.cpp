@@ -3,13 +3,13 @@
 #include "base/TraceLog.h"
 #include "media/graphics/Blit.h"
 #include "media/graphics/DisplayDevice.h"
+#include "media/graphics/DrawingBackEnd.h"
 #include "platform/Cp932.h"
 #include "platform/display/PixelKernels.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 namespace gfx {
@@ -30,76 +30,7 @@ struct FadeAngles {
 FadeAngles D3DFade;
 FadeAngles DDFade;
 
-// The Direct3D fade darkens the frame the scene drew. A scene that steps its fade without drawing
-// would darken the darkened frame again; the frame as it was before the last quad is kept, and put
-// back when nothing has been drawn into the back buffer since the last quad (its revision tells).
-struct D3DFadeMemory {
-    PixelSurface before;
-    const PixelSurface* target = nullptr;
-    std::uint64_t revisionAfter = 0;
-    bool valid = false;
-};
-D3DFadeMemory FadeMemory;
-
 double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
-
-bool SameShape(const PixelSurface& a, const PixelSurface& b)
-{
-    return a.Width() == b.Width() && a.Height() == b.Height() && a.Format() == b.Format() && a.Pitch() == b.Pitch();
-}
-
-// The pixels of from into to, of the same shape, as one write.
-void CopyPixels(PixelSurface& to, const PixelSurface& from)
-{
-    std::memcpy(to.Bytes(), from.Bytes(), static_cast<std::size_t>(from.Pitch()) * static_cast<std::size_t>(from.Height()));
-}
-
-// One Direct3D step: a black quad over the whole back buffer. False when no scene or target.
-bool D3DFadeStep(double angle)
-{
-    SD* target = &BackBuffer;
-    DDRedirectBackBuffer(&target);
-    if (!DDBeginScene() || !DDSetRenderTarget(0, target))
-        return false;
-    PixelSurface* pixels = target->lpDT ? target->lpDT->lpSurface : nullptr;
-    if (pixels != nullptr) {
-        const bool undrawn = FadeMemory.valid && FadeMemory.target == pixels &&
-                             pixels->Revision() == FadeMemory.revisionAfter && SameShape(*pixels, FadeMemory.before);
-        if (undrawn)
-            CopyPixels(*pixels, FadeMemory.before);
-        else
-            FadeMemory.before = *pixels;
-        lpDevice->DrawColourQuad(*pixels, pixels->Bounds(), static_cast<std::uint32_t>(FadeAlpha(angle)) << 24);
-        FadeMemory.target = pixels;
-        FadeMemory.revisionAfter = pixels->Revision();
-        FadeMemory.valid = true;
-    }
-    if (lpDTCon->lpTarget != nullptr)
-        DDSetRenderTarget(0, lpDTCon->lpTarget);
-    return true;
-}
-
-void SetDisplayEntries(const PaletteTable& pal, int first, int last)
-{
-    if (lpDDPalette && first <= last)
-        lpDDPalette->SetEntries(first, last - first + 1, pal.data() + first);
-}
-
-// One DirectDraw step at an angle; startAngle tells when the picture is saved first.
-void DDFadeStep(double angle, bool firstStep, PaletteTable& workPal, int first, int last, int r, int g, int b,
-                const PaletteTable& basePal)
-{
-    const int bpp = DDConfig.bpp;
-    if (firstStep && bpp != 8)
-        DDBlt(&DDWorkSD, 0, 0, BackBuffer.nWidth, BackBuffer.nHeight, &BackBuffer, 0, 0, 0);
-    const int weight = FadeWeight(angle);
-    if (bpp == 8) {
-        DDTintPalette(workPal, first, last, weight, r, g, b, basePal);
-        SetDisplayEntries(workPal, std::max(first, 0), std::min(last, 255));
-    } else if (bpp == 16 || bpp == 32) {
-        DDFade_UnPal(&BackBuffer, weight, r, g, b, &DDWorkSD);
-    }
-}
 
 // A speed that moves the angle: a fade must end whatever the frame rate made of it.
 double Step(double speed) { return speed >= 1 ? speed : 1; }
@@ -114,7 +45,7 @@ void DDResetFadesForTesting()
 {
     D3DFade = {};
     DDFade = {};
-    FadeMemory = {};
+    BackEnd().ForgetFadeFrame();
 }
 
 void DDDrawFrameRect(SD* dst, int x, int y, int w, int h, int t, std::uint32_t palNum)
@@ -211,100 +142,37 @@ void DDRotatePalette(PaletteTable& pal, int first, int last, int count, int dir,
 
 bool DDFadeOut(PaletteTable& workPal, int first, int last, int r, int g, int b, double speed, const PaletteTable& basePal)
 {
-    FadeAngles& fade = lpDTCon ? D3DFade : DDFade;
+    FadeAngles& fade = UsingDirect3D() ? D3DFade : DDFade;
     const double a = fade.out;
-    if (lpDTCon) {
-        if (!D3DFadeStep(a))
-            return false;
-    } else {
-        DDFadeStep(a, a == 90, workPal, first, last, r, g, b, basePal);
-    }
+    if (!BackEnd().FadeStep({a, a == 90, &workPal, first, last, r, g, b, &basePal}))
+        return false;
     if (a > 0) {
         fade.out = std::max(a - Step(speed), 0.0);
         return false;
     }
     fade.out = 90;
-    FadeMemory.valid = false;
+    BackEnd().ForgetFadeFrame();
     return true;
 }
 
 bool DDFadeIn(PaletteTable& workPal, int first, int last, int r, int g, int b, double speed, const PaletteTable& basePal)
 {
-    FadeAngles& fade = lpDTCon ? D3DFade : DDFade;
+    FadeAngles& fade = UsingDirect3D() ? D3DFade : DDFade;
     const double a = fade.in;
-    if (lpDTCon) {
-        if (!D3DFadeStep(a))
-            return false;
-    } else {
-        DDFadeStep(a, a == 0, workPal, first, last, r, g, b, basePal);
-    }
+    if (!BackEnd().FadeStep({a, a == 0, &workPal, first, last, r, g, b, &basePal}))
+        return false;
     if (a < 90) {
         fade.in = std::min(a + Step(speed), 90.0);
         return false;
     }
     fade.in = 0;
-    FadeMemory.valid = false;
+    BackEnd().ForgetFadeFrame();
     return true;
 }
 
 int DDFade_UnPal(SD* sd, int weight, int r, int g, int b, SD* saved)
 {
-    if (lpDTCon) {
-        DebugLog(Sjis("D3DではDDFade_UnPalは未対応"));
-        return 1;
-    }
-    PixelSurface* out = nullptr;
-    PixelSurface* in = nullptr;
-    if (!DDLock(sd, &out) || out == nullptr || !DDLock(saved, &in) || in == nullptr)
-        return 0;
-    const int w = std::min(out->Width(), in->Width());
-    const int h = std::min(out->Height(), in->Height());
-    const auto mix = [weight](int colour, std::uint32_t value) {
-        return static_cast<std::uint32_t>(((colour & 255) * (256 - weight) + weight * static_cast<int>(value)) >> 8);
-    };
-    if (out->Format() == PixelFormat::R5G6B5 && in->Format() == PixelFormat::R5G6B5) {
-        // Per channel: raw value -> 8 bits -> mixed -> raw, both scalings rounded, so that weight
-        // 256 gives the saved picture back exactly.
-        const PixelChannels& c = SurfaceChannels;
-        const int shifts[3] = {c.shiftR, c.shiftG, c.shiftB};
-        const int maxima[3] = {c.maxR, c.maxG, c.maxB};
-        const int colours[3] = {r, g, b};
-        std::array<std::array<std::uint16_t, 64>, 3> table{};
-        for (int ch = 0; ch < 3; ++ch) {
-            const std::uint32_t max = static_cast<std::uint32_t>(std::clamp(maxima[ch], 1, 63));
-            for (std::uint32_t v = 0; v <= max; ++v) {
-                const std::uint32_t s = (v * 255 + max / 2) / max;
-                const std::uint32_t m = mix(colours[ch], s);
-                table[static_cast<std::size_t>(ch)][v] = static_cast<std::uint16_t>(((m * max + 127) / 255) << shifts[ch]);
-            }
-        }
-        for (int y = 0; y < h; ++y) {
-            const std::uint16_t* s = in->Row<std::uint16_t>(y);
-            std::uint16_t* d = out->Row<std::uint16_t>(y);
-            for (int x = 0; x < w; ++x) {
-                const std::uint32_t v = s[x];
-                d[x] = static_cast<std::uint16_t>(table[0][(v >> shifts[0]) & static_cast<std::uint32_t>(maxima[0])] |
-                                                  table[1][(v >> shifts[1]) & static_cast<std::uint32_t>(maxima[1])] |
-                                                  table[2][(v >> shifts[2]) & static_cast<std::uint32_t>(maxima[2])]);
-            }
-        }
-    } else if (out->BytesPerPixel() == 4 && in->BytesPerPixel() == 4) {
-        std::array<std::array<std::uint32_t, 256>, 3> table{};
-        for (std::uint32_t v = 0; v < 256; ++v) {
-            table[0][v] = mix(r, v) << 16;
-            table[1][v] = mix(g, v) << 8;
-            table[2][v] = mix(b, v);
-        }
-        for (int y = 0; y < h; ++y) {
-            const std::uint32_t* s = in->Row<std::uint32_t>(y);
-            std::uint32_t* d = out->Row<std::uint32_t>(y);
-            for (int x = 0; x < w; ++x) {
-                const std::uint32_t v = s[x];
-                d[x] = (v & 0xFF000000u) | table[0][(v >> 16) & 255] | table[1][(v >> 8) & 255] | table[2][v & 255];
-            }
-        }
-    }
-    return 1;
+    return BackEnd().FadeUnpalettised(sd, weight, r, g, b, saved);
 }
 
 int DDChangeColor(SD* sd, int x, int y, int w, int h, const PaletteEntry* newColours, const PaletteEntry* oldColours,
@@ -319,7 +187,8 @@ int DDChangeColor(SD* sd, int x, int y, int w, int h, const PaletteEntry* newCol
     const platform::Rect r = platform::Intersect({x, y, w, h}, std::min(p.Width(), sd->nWidth > 0 ? sd->nWidth : p.Width()),
                                                  std::min(p.Height(), sd->nHeight > 0 ? sd->nHeight : p.Height()));
     const PixelChannels& c = SurfaceChannels;
-    const bool d3d = static_cast<bool>(lpDTCon);
+    // Direct3D's pixels are texels: 0 is a transparent one, and 16-bit ones carry alpha.
+    const bool d3d = UsingDirect3D();
     const bool wide = p.BytesPerPixel() == 4;
     if (!wide && p.BytesPerPixel() != 2)
         return 1;

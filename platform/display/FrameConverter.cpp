@@ -136,9 +136,24 @@ __attribute__((target("avx2"))) void Widen16RowAvx2(std::uint32_t* __restrict d,
     Widen16Row<kGreen6>(d, s, w);
 }
 
+// With AVX-512 the masked merges of the loop become one three-way bit operation each.
+template <bool kGreen6>
+__attribute__((target("avx2,avx512f,avx512vl,avx512bw"))) void Widen16RowAvx512(std::uint32_t* __restrict d,
+                                                                                const std::uint16_t* __restrict s, int w)
+{
+    Widen16Row<kGreen6>(d, s, w);
+}
+
 bool Avx2Available()
 {
     static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
+bool Avx512Available()
+{
+    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                                  __builtin_cpu_supports("avx512bw");
     return available;
 }
 #endif
@@ -147,6 +162,10 @@ template <bool kGreen6>
 void Widen16(std::uint32_t* __restrict d, const std::uint16_t* __restrict s, int w, bool portable)
 {
 #ifdef PLAYER_WIDE_LOOKUP
+    if (!portable && Avx512Available()) {
+        Widen16RowAvx512<kGreen6>(d, s, w);
+        return;
+    }
     if (!portable && Avx2Available()) {
         Widen16RowAvx2<kGreen6>(d, s, w);
         return;

@@ -1,6 +1,10 @@
 #pragma once
 // A small database for battle tests: two classes, one plain land, units built stat by stat, a
 // scripted draw source (tests/units) and a party stock standing in for the game progress.
+#include "data/ClassRecord.h"
+#include "data/LandRecord.h"
+#include "data/SkillRecord.h"
+#include "data/SystemData.h"
 #include "game/battle/BattleCore.h"
 #include "tests/units/UnitFixture.h"
 

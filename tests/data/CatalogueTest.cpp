@@ -2,6 +2,12 @@
 // the system data, table loading.
 #include "tests/data/RecordBytes.h"
 
+#include "data/ClassRecord.h"
+#include "data/Database.h"
+#include "data/ItemRecord.h"
+#include "data/LandRecord.h"
+#include "data/SkillRecord.h"
+#include "data/SystemData.h"
 #include "platform/Cp932.h"
 
 using record_test::Bytes;

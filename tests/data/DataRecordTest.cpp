@@ -2,7 +2,12 @@
 // whole-file operations and the newest numbered file.
 #include "tests/data/RecordBytes.h"
 
+#include "base/Report.h"
+#include "data/Database.h"
 #include "data/ItemSlot.h"
+#include "data/LandRecord.h"
+#include "data/SystemData.h"
+#include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
 
 #include <algorithm>

@@ -3,6 +3,12 @@
 #include "tests/data/RecordBytes.h"
 #include "tests/support/DemoGameFolder.h"
 
+#include "data/ClassRecord.h"
+#include "data/Database.h"
+#include "data/ItemRecord.h"
+#include "data/LandRecord.h"
+#include "data/SkillRecord.h"
+#include "data/SystemData.h"
 #include "platform/Cp932.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // Item lists under stack limits.
 #include "tests/data/RecordBytes.h"
 
+#include "data/ItemRecord.h"
 #include "data/ItemSlot.h"
 
 namespace {

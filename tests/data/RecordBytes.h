@@ -1,14 +1,9 @@
 #pragma once
-// Builds record-file bytes by hand, for files of older versions and for damaged files, and
-// a fixture that gives each test fresh global database state and a report file to look into.
-#include "base/Report.h"
-#include "data/Database.h"
-#include "platform/CloseRequest.h"
-#include "tests/support/TempGameFolder.h"
+// Builds record-file bytes by hand, for files of older versions and for damaged files; the
+// fixture that gives each test fresh global database state is in tests/support/DatabaseTest.h.
+#include "data/DataRecord.h"
+#include "tests/support/DatabaseTest.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -93,34 +88,6 @@ bool LoadedFile(Record& record, std::string bytes)
     DataStream file = OpenDataBytes(std::move(bytes));
     return record.Load(*file) && !file->Failed();
 }
-
-// A fresh game folder as current folder, default system data, empty tables, a report file.
-class DatabaseTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        GameSystem.SetDefaults();
-        GameSystem.attributes.resize(2);
-        GameSystem.skillKinds.resize(1);
-        GameSystem.itemKinds.resize(1);
-        LandTable.clear();
-        SkillTable.clear();
-        ItemTable.clear();
-        ClassTable.clear();
-        platform::ResetCloseRequestForTesting();
-        ReportOpen("Report_Game.txt");
-    }
-    void TearDown() override { platform::ResetCloseRequestForTesting(); }
-
-    [[nodiscard]] std::string ReportText() const { return folder_.ReadFile("Report_Game.txt"); }
-    [[nodiscard]] int ReportLines() const
-    {
-        const std::string text = ReportText();
-        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-    }
-
-    test_support::TempGameFolder folder_;
-};
 
 } // namespace record_test
 

@@ -2,7 +2,9 @@
 // key list, round trips.
 #include "tests/data/RecordBytes.h"
 
+#include "data/SystemData.h"
 #include "data/SystemIni.h"
+#include "platform/CloseRequest.h"
 #include "platform/Cp932.h"
 
 #include <cmath>

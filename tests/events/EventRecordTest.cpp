@@ -2,6 +2,8 @@
 #include "data/Event.h"
 #include "data/EventCommands.h"
 #include "data/FriendUnit.h"
+#include "data/ItemRecord.h"
+#include "data/LandRecord.h"
 #include "data/StageMap.h"
 #include "platform/Cp932.h"
 #include "tests/events/EventBytes.h"

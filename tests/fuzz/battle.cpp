@@ -4,6 +4,8 @@
 // Whatever the bytes, no crash, no undefined behaviour, no index outside a table, every value in
 // its range, and the battle ends: by a defeat or by its round limit.
 #include "data/ClassRecord.h"
+#include "data/FriendUnit.h"
+#include "data/GameProgress.h"
 #include "data/ItemRecord.h"
 #include "data/LandRecord.h"
 #include "data/SkillRecord.h"

@@ -2,7 +2,12 @@
 // catalogue list files. Whatever the bytes, a load ends with success or a reported failure, never
 // a crash, an overrun or a huge allocation; and what loads saves to bytes that load again and
 // save to the same bytes.
+#include "data/ClassRecord.h"
 #include "data/Database.h"
+#include "data/ItemRecord.h"
+#include "data/LandRecord.h"
+#include "data/SkillRecord.h"
+#include "data/SystemData.h"
 #include "tests/fuzz/RoundTrip.h"
 
 #include <cstddef>

@@ -21,8 +21,11 @@ protected:
     {
         platform::SetClockForTesting(nullptr);
         ResetFramePacingForTesting();
-        lpDTCon.reset();
+        DDUnInit();
+        DDConfig = {};
     }
+    // The pacer runs under Direct3D only: a windowed device without vsync.
+    static void StartDirect3D() { ASSERT_TRUE(DDInit(1, nullptr, 640, 480, 32, 0, 1, 1, 60, 1, nullptr, nullptr, 0)); }
     platform::VirtualClock clock{5000};
 };
 
@@ -58,7 +61,7 @@ TEST_F(FramePacing, SleepingForTheNamedDelayOpensAtTheSameTimes)
     EXPECT_EQ(gate, (std::vector<std::uint32_t>{5000, 5016, 5032, 5048}));
     EXPECT_EQ(FrameGateDelayMs(0), 0u);
 
-    lpDTCon = std::make_unique<DTCon>(); // the pacer runs under Direct3D only
+    StartDirect3D();
     std::vector<std::uint32_t> pacer;
     int sleeps = 0;
     while (pacer.size() < 4) {
@@ -97,7 +100,7 @@ TEST_F(FramePacing, FrameGateOpensAtMostEverySixteenMillisecondsAndRestartsWhenL
 TEST_F(FramePacing, Direct3DPacerLetsFrameKOfEachSecondThroughOnItsSchedule)
 {
     EXPECT_TRUE(DDWaitFrame(60, 0, nullptr)); // DirectDraw: never waits
-    lpDTCon = std::make_unique<DTCon>();
+    StartDirect3D();
     std::vector<std::uint32_t> due;
     while (due.size() < 62) {
         if (DDWaitFrame(60, 0, nullptr))

@@ -109,7 +109,7 @@ TEST_P(GoldenFrame, SceneMatchesTheModel)
 {
     GraphicsGame game(GetParam());
     ASSERT_TRUE(game.Start());
-    ASSERT_EQ(static_cast<bool>(lpDTCon), GetParam().useD3D != 0);
+    ASSERT_EQ(UsingDirect3D(), GetParam().useD3D != 0);
     DrawScene(game.sheets, nullptr);
     const platform::XrgbFrame frame = game.Present();
     SceneModel model;

@@ -18,7 +18,7 @@ bool GraphicsGame::Start()
 {
     if (!StartLayer({1, 3, 4, 7, 8}, true))
         return false;
-    if (lpDTCon)
+    if (UsingDirect3D())
         SurfaceTable[8].lpMirrorOrg = &SurfaceTable[7];
     return true;
 }

@@ -1,5 +1,6 @@
 // Progress operations: companions, shop goods, music names, the next lap.
 #include "data/GameProgress.h"
+#include "data/SystemData.h"
 #include "tests/support/SaveFixtures.h"
 
 #include <gtest/gtest.h>

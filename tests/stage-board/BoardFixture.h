@@ -4,7 +4,9 @@
 // written as rows of characters: '.' plain, 'f' forest, 'h' hill, '#' wall, 'm' marsh.
 #include "data/ClassRecord.h"
 #include "data/LandRecord.h"
+#include "data/SkillRecord.h"
 #include "data/StageMap.h"
+#include "data/SystemData.h"
 #include "game/stage/StageBoard.h"
 #include "tests/units/UnitFixture.h"
 

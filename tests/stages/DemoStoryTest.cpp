@@ -1,10 +1,12 @@
 // The demo game's whole database loads: start event, world map and every stage it names, each
 // fitted to the tables without losing anything, and saving them again gives the same bytes.
+#include "data/Database.h"
 #include "data/Event.h"
 #include "data/EventCommands.h"
 #include "data/EventEffects.h"
 #include "data/FriendUnit.h"
 #include "data/GameProgress.h"
+#include "data/ItemRecord.h"
 #include "data/SaveFiles.h"
 #include "data/StageMap.h"
 #include "data/WorldMap.h"

@@ -53,7 +53,7 @@ bool LayerGame::StartLayer(std::initializer_list<int> rows, bool directDrawFallb
 
 bool LayerGame::PresentSucceeded()
 {
-    if (lpDTCon)
+    if (UsingDirect3D())
         return D3DPresent(0, 0, nullptr) != 0;
     return DDPresent(false) != 0;
 }

@@ -2,10 +2,14 @@
 // A small loaded database for the progress, save and event-effect tests: two classes, three
 // items, two friend templates without random flags (so their stats do not depend on the seed),
 // the default world map and stage, and a fresh game in play.
+#include "data/ClassRecord.h"
 #include "data/Database.h"
 #include "data/FriendUnit.h"
 #include "data/GameProgress.h"
+#include "data/ItemRecord.h"
+#include "data/LandRecord.h"
 #include "data/SaveFiles.h"
+#include "data/SkillRecord.h"
 #include "data/StageMap.h"
 #include "data/WorldMap.h"
 #include "platform/GamePath.h"

@@ -193,7 +193,7 @@ SceneRun::~SceneRun()
             failure << "box: " << box.caption << ": " << box.text << "\n";
         return failure << "report:\n" << folder_.ReadFile("Report_Game.txt");
     }
-    if (static_cast<bool>(gfx::lpDTCon) != (mode_.direct3D != 0))
+    if (gfx::UsingDirect3D() != (mode_.direct3D != 0))
         return ::testing::AssertionFailure() << mode_.name << " started on the other renderer";
     gfx::DDSetFrameSink(&capture_);
     gSceneManager.SetFactory(MakeScene);

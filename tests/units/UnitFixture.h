@@ -2,9 +2,13 @@
 // A small database in memory for the unit tests: default system data with explicit numbers, a
 // "none" entry 0 in every table, and helpers to add classes, skills and items; a scripted draw
 // source and a party stock.
+#include "data/ClassRecord.h"
 #include "data/Database.h"
 #include "data/EnemyUnit.h"
 #include "data/FriendUnit.h"
+#include "data/ItemRecord.h"
+#include "data/SkillRecord.h"
+#include "data/SystemData.h"
 #include "data/UnitProgress.h"
 #include "data/UnitRandom.h"
 #include "tests/data/RecordBytes.h"

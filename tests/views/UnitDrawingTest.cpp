@@ -3,6 +3,11 @@
 // texts drawn alone by the font.
 #include "tests/support/EffectsGame.h"
 
+#include "data/ClassRecord.h"
+#include "data/ItemRecord.h"
+#include "data/LandRecord.h"
+#include "data/SkillRecord.h"
+#include "data/SystemData.h"
 #include "game/views/CatalogueViews.h"
 #include "game/views/ItemSlotViews.h"
 #include "game/views/UnitViews.h"

@@ -2,6 +2,7 @@
 // class of an empty party slot.
 #include "tools/make-demo-game/DemoGame.h"
 
+#include "data/ClassRecord.h"
 #include "data/Database.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "tools/make-demo-game/DemoGame.h"
 
 #include "data/Database.h"
+#include "data/ItemRecord.h"
 
 namespace demo {
 

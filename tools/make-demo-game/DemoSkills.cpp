@@ -2,6 +2,7 @@
 #include "tools/make-demo-game/DemoGame.h"
 
 #include "data/Database.h"
+#include "data/SkillRecord.h"
 
 namespace demo {
 

@@ -2,6 +2,7 @@
 #include "tools/make-demo-game/DemoGame.h"
 
 #include "data/Database.h"
+#include "data/LandRecord.h"
 
 namespace demo {
 
