@@ -6,9 +6,7 @@
 // the intermission saves into slot 1. The save, read by the game's own loader, holds what the
 // keys changed; the tool hears the start and two orderly ends; the player ends with code 0, with
 // no box and no report line besides the start-up ones.
-#include "tests/e2e/CapturedRun.h"
-#include "tests/e2e/PlayerProcess.h"
-#include "tests/e2e/ReplayScript.h"
+#include "tests/e2e/ReplayHarness.h"
 
 #include "data/Database.h"
 #include "data/FriendUnit.h"
@@ -17,11 +15,9 @@
 #include "data/SaveFiles.h"
 #include "data/SkillRecord.h"
 #include "platform/GamePath.h"
-#include "tests/support/GoldenFrames.h"
 #include "tools/make-demo-game/DemoStory.h"
 
 #include <algorithm>
-#include <iostream>
 
 using namespace e2e;
 
@@ -45,9 +41,9 @@ constexpr TestPlayCase kCases[] = {
     {"InTheStartPage", "TestPlayInPage.script", 2, true, 11},
     // The same keys on the map after deployment.
     {"OnTheMap", "TestPlayOnStage.script", 2, true, 11},
-    // F3, F4 and F7 in the first battle (F7 does nothing there: the second battle follows and its
-    // experience gives Sera her level and a scout point), F6 in the second after the last hit,
-    // F7 while the next turn's page waits.
+    // F3, F4, F6 and F7 in the first battle (F7 does nothing there: the second battle follows
+    // and its experience gives Sera her level and a scout point), F6 and F7 while the next
+    // turn's page waits.
     {"InTheBattles", "TestPlayInBattle.script", 1, false, 12},
 };
 
@@ -56,9 +52,9 @@ std::string CaseName(const ::testing::TestParamInfo<TestPlayCase>& info)
     return info.param.name;
 }
 
-std::string ScriptText(const char* file)
+std::string ScriptPath(const char* file)
 {
-    return ReadFile(fs::path(TEST_PLAY_SCRIPTS) / file);
+    return (fs::path(REPLAY_SCRIPTS) / file).string();
 }
 
 // The current folder for a while: the game's loaders read paths relative to it.
@@ -82,11 +78,8 @@ private:
     fs::path previous_;
 };
 
-class TestPlayTest : public PlayerProcessTest, public ::testing::WithParamInterface<TestPlayCase> {
+class TestPlayTest : public DemoReplayTest, public ::testing::WithParamInterface<TestPlayCase> {
 protected:
-    static constexpr int kFrameRate = 60;
-    static constexpr int kCaptureEvery = 10;
-
     // Slot 1 of the game folder into CurrentProgress and PartyList, and the folder's database and
     // friend templates into theirs.
     static ::testing::AssertionResult LoadSavedGame(const fs::path& game)
@@ -114,43 +107,21 @@ protected:
 TEST_P(TestPlayTest, TheDebuggingKeysChangeTheGameAndTheRunEndsInOrder)
 {
     const TestPlayCase& c = GetParam();
-    const fs::path game = GameFolder();
-    std::ofstream(game / "System.ini", std::ios::binary)
-        << "Direct3D=0\nBgm=1\nSeVolume=0\nWindowMode=1\nBpp=0\nFrameRate=" << kFrameRate
-        << "\nVSync=2\nTestMode=0\nExit\n";
-    const fs::path scriptPath = runtime / "keys.script";
-    std::ofstream(scriptPath) << ScriptText("TestPlayToStage.script") << ScriptText(c.script)
-                              << ScriptText("TestPlayClearToSave.script");
-    const ReplayScript script = ReadReplayScript(scriptPath.string(), kFrameRate);
-    const fs::path keys = runtime / "keys.txt";
-    std::ofstream(keys) << script.keys;
-    const fs::path boxes = runtime / "boxes.txt";
-    const fs::path frames = runtime / "frames";
     const fs::path socketPath = runtime / "tool.sock";
     ToolSocket tool(socketPath);
-    Environment environment = With({{"PLAYER_SHOW_COMMAND", "5"},
-                                    {"PLAYER_TOOL_SOCKET", socketPath.string()},
-                                    {"PLAYER_RANDOM_SEED", "1"},
-                                    {"PLAYER_INPUT_SCRIPT", "@" + keys.string()},
-                                    {"PLAYER_BOX_LOG", boxes.string()},
-                                    {"PLAYER_FONT_FILE", golden::kPinnedFontFile}});
-    if (!script.goldens.empty())
-        environment["PLAYER_FRAME_CAPTURE"] = std::to_string(kCaptureEvery) + ":" + frames.string();
-
-    const auto started = std::chrono::steady_clock::now();
-    Player player(game, environment);
-    // Real time at the run's rate, with room for a loaded machine.
-    const int exitCode = player.WaitExit(static_cast<int>(script.lastFrame * 1000 / kFrameRate * 4 + 60000));
-    std::cout << "test play " << c.name << ": "
-              << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s, "
-              << script.lastFrame << " frames\n";
-    ASSERT_EQ(exitCode, 0) << "the script's Esc closes the player in order (-1: it still runs)";
+    std::vector<ReplayRun> runs(1);
+    ReplayRun& run = runs[0];
+    run.scriptFiles = {ScriptPath("TestPlayToStage.script"), ScriptPath(c.script),
+                       ScriptPath("TestPlayClearToSave.script")};
+    run.environment = {{"PLAYER_SHOW_COMMAND", "5"}, {"PLAYER_TOOL_SOCKET", socketPath.string()}};
+    run.capture = !ReadReplayScript(run.scriptFiles, run.frameRate).goldens.empty();
+    Prepare(run);
+    FinishAll(runs);
+    ExpectCleanEnd(run);
+    ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(tool.Drain(), (std::vector<std::string>{"1 4 1", "0 4 1", "0 4 1"}));
-    EXPECT_FALSE(fs::exists(boxes)) << ReadFile(boxes);
-    EXPECT_EQ(UnexpectedReportLines(ReadFile(game / "Report_Game.txt")), std::vector<std::string>{})
-        << "a key given up because a worker did not stop says so in the report";
 
-    ASSERT_TRUE(LoadSavedGame(game));
+    ASSERT_TRUE(LoadSavedGame(run.game));
     EXPECT_EQ(CurrentProgress.money, kMoneyAfterClear);
     EXPECT_EQ(CurrentProgress.scoutPoints, c.scoutPoints);
     const FriendUnit& sera = PartyList[0];
@@ -175,14 +146,7 @@ TEST_P(TestPlayTest, TheDebuggingKeysChangeTheGameAndTheRunEndsInOrder)
     } else {
         EXPECT_LT(learned, static_cast<int>(SkillTable.size()) - 1);
     }
-
-    for (const ReplayGolden& wanted : script.goldens) {
-        SCOPED_TRACE(wanted.name);
-        ASSERT_EQ(wanted.presentedFrame % kCaptureEvery, 0) << "only every " << kCaptureEvery << "th frame is kept";
-        const std::optional<platform::XrgbFrame> frame = CapturedFrame(frames, wanted.presentedFrame);
-        ASSERT_TRUE(frame.has_value()) << "frame " << wanted.presentedFrame << " was not captured";
-        EXPECT_TRUE(golden::MatchesGolden("testplay-" + wanted.name, *frame));
-    }
+    ExpectGoldenFrames(run);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TestPlayTest, ::testing::ValuesIn(kCases), CaseName);
