@@ -53,7 +53,8 @@ int32_t StageScene::ClearReward(int32_t clearMoney, int32_t replayPercent, int32
 
 int32_t StageScene::EndCounterStep(int frameRate)
 {
-    return 2 * 60 / std::max(frameRate, 1);
+    // Above 120 frames a second the quotient is 0 and the banner would never fall: one a frame.
+    return std::max(2 * 60 / std::max(frameRate, 1), 1);
 }
 
 void StageScene::StateStageClear()

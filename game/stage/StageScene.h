@@ -177,8 +177,8 @@ public:
     // The reward of a stage clear: the clear money, scaled by the replay percentage (rounded half
     // away from zero) on a replay; computed wide, clamped to the 32-bit range.
     [[nodiscard]] static int32_t ClearReward(int32_t clearMoney, int32_t replayPercent, int32_t replay);
-    // How far the clear and game-over counters fall per frame: 2 x 60 / frame rate, truncated (a
-    // rate below 1 counts as 1).
+    // How far the clear and game-over counters fall per frame: 2 x 60 / frame rate, truncated, at
+    // least 1 (a rate below 1 counts as 1).
     [[nodiscard]] static int32_t EndCounterStep(int frameRate);
     // The frames an enemy step waits: 12 x frame rate / 60 (at least 1).
     [[nodiscard]] static int32_t EnemyStepWait(int frameRate);

@@ -9,6 +9,8 @@
 //   golden NAME F         the frame presented as number F (at 60 fps) is compared with golden
 //                         NAME; F "last": the last frame kept before the player closed
 //   end                   Esc: the player closes
+//   closes                the game has ended itself by here (a game over, the last stage's
+//                         clear): no Esc is pressed, and a player still running fails the run
 //
 // '#' starts a comment. A tap lasts one frame at every rate: the trigger latch takes a button
 // only after a frame with it released, and a longer press would reach the scene that follows a
@@ -38,19 +40,38 @@ inline constexpr std::int64_t kLastFrame = -1;
 
 struct ReplayScript {
     std::string keys;                 // the PLAYER_INPUT_SCRIPT text
-    std::int64_t lastFrame = 0;       // the frame of the closing Esc
+    std::int64_t lastFrame = 0;       // the frame of the closing Esc, or by which the game closes
+    bool closesItself = false;        // ended by "closes": the game's own end, not an Esc
     std::vector<ReplayGolden> goldens;
 };
 
 inline constexpr int kTapSpacing = 8;
 inline constexpr int kMashSpacing = 10;
 
-// The script of a file at a frame rate; throws std::runtime_error naming a bad line.
-inline ReplayScript ReadReplayScript(const std::string& path, int frameRate)
+struct ReplayScriptLine {
+    std::string where; // file:line
+    std::string text;
+};
+
+// The lines of files one after the other (a start shared by runs, then the part of one run).
+inline std::vector<ReplayScriptLine> ReadReplayScriptLines(const std::vector<std::string>& paths)
 {
-    std::ifstream file(path);
-    if (!file)
-        throw std::runtime_error("cannot open " + path);
+    std::vector<ReplayScriptLine> lines;
+    for (const std::string& path : paths) {
+        std::ifstream file(path);
+        if (!file)
+            throw std::runtime_error("cannot open " + path);
+        int number = 0;
+        for (std::string line; std::getline(file, line);)
+            lines.push_back({path + ":" + std::to_string(++number), line});
+    }
+    return lines;
+}
+
+// The script of files played one after the other at a frame rate; throws std::runtime_error
+// naming a bad line.
+inline ReplayScript ReadReplayScript(const std::vector<std::string>& paths, int frameRate)
+{
     const auto scaled = [frameRate](std::int64_t frames60) {
         return static_cast<std::int64_t>(std::llround(static_cast<double>(frames60) * frameRate / 60.0));
     };
@@ -69,18 +90,16 @@ inline ReplayScript ReadReplayScript(const std::string& path, int frameRate)
             return -1;
         return frames;
     };
-    int lineNumber = 0;
     bool end = false;
-    for (std::string line; std::getline(file, line);) {
-        ++lineNumber;
-        line = line.substr(0, line.find('#'));
+    for (const ReplayScriptLine& scriptLine : ReadReplayScriptLines(paths)) {
+        const std::string line = scriptLine.text.substr(0, scriptLine.text.find('#'));
         std::istringstream words(line);
         std::string op;
         if (!(words >> op))
             continue;
-        const auto bad = [&] { return std::runtime_error(path + ":" + std::to_string(lineNumber) + ": " + line); };
+        const auto bad = [&] { return std::runtime_error(scriptLine.where + ": " + line); };
         if (end && op != "golden")
-            throw bad(); // nothing is played after the Esc
+            throw bad(); // nothing is played after the end
         if (op == "wait") {
             std::int64_t frames = 0;
             if (!(words >> frames) || frames < 0)
@@ -129,12 +148,16 @@ inline ReplayScript ReadReplayScript(const std::string& path, int frameRate)
             script.lastFrame = at(t);
             keys << at(t) << "+ESC " << at(t) + 2 << "-ESC";
             end = true;
+        } else if (op == "closes") {
+            script.lastFrame = at(t);
+            script.closesItself = true;
+            end = true;
         } else {
             throw bad();
         }
     }
     if (script.lastFrame == 0)
-        throw std::runtime_error(path + ": no end line");
+        throw std::runtime_error((paths.empty() ? std::string("no script") : paths.back()) + ": no end line");
     script.keys = keys.str();
     return script;
 }

@@ -42,8 +42,11 @@ TEST(StageRules, TheEndCountersFallFrom240InTwoSecondsAtTheCommonRates)
         SCOPED_TRACE(rate);
         EXPECT_EQ(240 / StageScene::EndCounterStep(rate), 2 * rate);
     }
-    // Rates that do not divide 120 fall faster; a rate below 1 never divides by zero.
+    // Rates that do not divide 120 take the truncated step; a rate below 1 never divides by zero;
+    // above 120 the counters still fall, one a frame, so the banner animation ends by itself.
     EXPECT_EQ(StageScene::EndCounterStep(50), 2);
+    EXPECT_EQ(StageScene::EndCounterStep(144), 1);
+    EXPECT_EQ(StageScene::EndCounterStep(600), 1);
     EXPECT_EQ(StageScene::EndCounterStep(0), 120);
     EXPECT_EQ(StageScene::EndCounterStep(-5), 120);
     EXPECT_EQ(StageScene::EnemyStepWait(60), 12);
