@@ -1,7 +1,9 @@
 #pragma once
 // The Direct3D back end: textures drawn as quads by the device, sprites and fills gathered in
 // batches, an anti-aliased font, a fade as a dark quad, and a device that is reset when lost.
-// Its context is lpDTCon (DrawingLayer.h), made by the set-up that chooses this back end.
+// Its context is lpDTCon (DrawingLayer.h), made by the set-up that chooses this back end and
+// released only after DDUnInit dropped it, so the context is there whenever this back end runs;
+// the device (lpDevice) may be missing when its creation failed.
 // The set-up is in Direct3DSetUp.cpp; blits, fills and the scene in Direct3DBlit.cpp; surfaces in
 // Direct3DSurfaces.cpp; the rest in Direct3DDisplay.cpp.
 #include "media/graphics/DrawingBackEnd.h"

@@ -84,7 +84,7 @@ int SoftwareCopy(SD* dst, int dx, int dy, int dw, int dh, SD* src, int sx, int s
 
 int Direct3DBackEnd::BeginScene()
 {
-    if (!lpDevice || !lpDTCon)
+    if (!lpDevice)
         return 0;
     // Nothing is drawn while the device is lost: its resources may be on their way out.
     if (lpDevice->IsLost())
@@ -102,7 +102,7 @@ int Direct3DBackEnd::BeginScene()
 
 void Direct3DBackEnd::EndScene()
 {
-    if (lpDevice && lpDTCon && lpDTCon->bScene) {
+    if (lpDevice && lpDTCon->bScene) {
         lpDevice->EndScene();
         lpDTCon->bScene = 0;
     }
@@ -110,7 +110,7 @@ void Direct3DBackEnd::EndScene()
 
 bool Direct3DBackEnd::SetRenderTarget(SD* target)
 {
-    if (!lpDTCon || target == nullptr || !target->lpDT || !target->lpDT->bRenderTarget || !target->lpDT->lpSurface)
+    if (target == nullptr || !target->lpDT || !target->lpDT->bRenderTarget || !target->lpDT->lpSurface)
         return false;
     if (platform::DisplayFaultArmed("SetRenderTarget")) {
         ReportError("SetRenderTarget Err %x (%s)", static_cast<unsigned>(D3DERR_INVALIDCALL), target->szFileName.c_str());
@@ -122,7 +122,7 @@ bool Direct3DBackEnd::SetRenderTarget(SD* target)
 
 int Direct3DBackEnd::RedirectBackBuffer(SD** target)
 {
-    if (lpDTCon && lpDTCon->bVirBackBuffer && *target == &BackBuffer) {
+    if (lpDTCon->bVirBackBuffer && *target == &BackBuffer) {
         *target = &VirBackBuffer;
         return 1;
     }
@@ -131,20 +131,17 @@ int Direct3DBackEnd::RedirectBackBuffer(SD** target)
 
 void Direct3DBackEnd::SetDiffuse(std::uint32_t diffuse)
 {
-    if (lpDTCon)
-        lpDTCon->dwDiffuse = diffuse;
+    lpDTCon->dwDiffuse = diffuse;
 }
 
 void Direct3DBackEnd::SetColorOp(std::uint32_t op)
 {
-    if (lpDTCon)
-        lpDTCon->dwColorOp = op;
+    lpDTCon->dwColorOp = op;
 }
 
 void Direct3DBackEnd::SetAlphaOp(std::uint32_t op)
 {
-    if (lpDTCon)
-        lpDTCon->dwAlphaOp = op;
+    lpDTCon->dwAlphaOp = op;
 }
 
 void Direct3DBackEnd::DrawSprite(const SpriteRecord& r)

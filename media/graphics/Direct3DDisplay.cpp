@@ -279,7 +279,7 @@ int Direct3DBackEnd::FadeUnpalettised(SD*, int, int, int, int, SD*)
 
 int Direct3DBackEnd::PresentPaced(unsigned fps, int showFps, SD* sheet)
 {
-    if (!lpDTCon || !lpDevice)
+    if (!lpDevice)
         return 1;
     if (lpDTCon->bVirBackBuffer)
         CopyVirtualBackBuffer(&BackBuffer, &VirBackBuffer);

@@ -120,10 +120,10 @@ void DDUnInit()
         BackBuffer.Release();
         lpDevice.reset();
         direct3DCreated = false;
-        lpDTCon.reset();
     }
-    lpDTCon.reset();
+    // The back end goes first: the Direct3D one works on its context as long as it is chosen.
     DropBackEnd();
+    lpDTCon.reset();
     LiveSurfaces.clear();
     DDConfig.initialised = 0;
 }

@@ -4,6 +4,7 @@
 
 #include "base/Report.h"
 #include "media/graphics/Blit.h"
+#include "media/graphics/LayerReset.h"
 #include "media/graphics/Palette.h"
 #include "platform/display/BmpWriter.h"
 #include "platform/display/FaultPoints.h"
@@ -75,6 +76,39 @@ TEST(DrawingLayerStartUp, FailedDirect3DFallsBackToDirectDraw)
         EXPECT_EQ(lpDD->Bpp(), c.bpp);
         EXPECT_TRUE(DDDisplayReportData().hasDirectDraw);
     }
+}
+
+// DDInit chooses the back end once and DDUnInit drops it. A Direct3D set-up that fails before its
+// context exists leaves the layer on DirectDraw; one that fails later stays on Direct3D, without
+// a device, until the start-up releases it: drawing then finds nothing to draw on.
+TEST(DrawingLayerStartUp, DDInitChoosesTheBackEndAndDDUnInitDropsIt)
+{
+    struct Case {
+        int useD3D;
+        const char* fault;
+        bool started;
+        bool direct3D;
+    };
+    const Case cases[] = {{0, nullptr, true, false},
+                          {1, nullptr, true, true},
+                          {1, "Direct3DCreate9", false, false},
+                          {1, "CreateDevice", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.useD3D) + (c.fault ? c.fault : ""));
+        ResetDrawingLayer();
+        ASSERT_FALSE(UsingDirect3D());
+        if (c.fault)
+            platform::ArmDisplayFaultForTesting(c.fault);
+        EXPECT_EQ(DDInit(c.useD3D, nullptr, 640, 480, 32, 0, 1, 1, 60, 0, nullptr, nullptr, 0), c.started);
+        EXPECT_EQ(UsingDirect3D(), c.direct3D);
+        EXPECT_EQ(DDDisplayReportData().direct3D, c.direct3D);
+        DDBoxFillAll(&BackBuffer, 0);
+        EXPECT_EQ(DDBeginScene(), c.started && c.direct3D ? 1 : 0);
+        DDEndScene();
+        DDUnInit();
+        EXPECT_FALSE(UsingDirect3D());
+    }
+    ResetDrawingLayer();
 }
 
 TEST(DrawingLayerStartUp, DirectDrawSetUpFailuresReturnTheirCodes)
