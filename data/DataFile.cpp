@@ -2,15 +2,13 @@
 
 #include "base/MessageBoxes.h"
 #include "base/Report.h"
+#include "data/StoredText.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
 #include "platform/WholeFileRead.h"
 
 #include <bit>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <cstdio>
 #include <cstring>
 
@@ -150,52 +148,6 @@ bool DataFile::ReadCount(int32_t& count, std::size_t minBytesEach)
     return true;
 }
 
-namespace {
-
-struct StoredText {
-    std::size_t length;  // up to the first NUL, or all the bytes when there is none
-    bool carriageReturn; // a CR before that
-};
-
-// Scans the size bytes of a stored string at start for its end and its carriage returns in one
-// pass. readable bytes from start lie inside the file (readable >= size), so a last short piece
-// may be loaded whole and the bytes past the text ignored.
-StoredText ScanStoredText(const char* start, std::size_t size, std::size_t readable)
-{
-    std::size_t i = 0;
-    bool carriageReturn = false;
-#if defined(__SSE2__)
-    const __m128i nul = _mm_setzero_si128();
-    const __m128i cr = _mm_set1_epi8('\r');
-    for (; i < size && (size - i >= 16 || readable - i >= 16); i += 16) {
-        const __m128i piece = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + i));
-        auto nuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(piece, nul)));
-        auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(piece, cr)));
-        if (size - i < 16) {
-            const unsigned inside = (1u << (size - i)) - 1;
-            nuls &= inside;
-            crs &= inside;
-        }
-        if (nuls != 0) {
-            const int at = std::countr_zero(nuls);
-            crs &= (1u << at) - 1;
-            return {i + static_cast<std::size_t>(at), carriageReturn || crs != 0};
-        }
-        carriageReturn = carriageReturn || crs != 0;
-    }
-#else
-    (void)readable;
-#endif
-    for (; i < size; ++i) {
-        if (start[i] == '\0')
-            return {i, carriageReturn};
-        carriageReturn = carriageReturn || start[i] == '\r';
-    }
-    return {size, carriageReturn};
-}
-
-} // namespace
-
 bool DataFile::ReadStringChecked(std::string& text, bool stripCR)
 {
     int32_t length = 0;
@@ -214,15 +166,7 @@ bool DataFile::ReadStringChecked(std::string& text, bool stripCR)
         return false;
     }
     const char* start = bytes_.data() + position_;
-    const StoredText stored = ScanStoredText(start, static_cast<std::size_t>(length), BytesLeft());
-    text.clear();
-    if (stripCR && stored.carriageReturn) {
-        for (std::size_t i = 0; i < stored.length; ++i)
-            if (start[i] != '\r')
-                text.push_back(start[i]);
-    } else {
-        text.append(start, stored.length);
-    }
+    AssignStoredText(text, start, ScanStoredText(start, static_cast<std::size_t>(length), BytesLeft()), stripCR);
     position_ += static_cast<std::size_t>(length);
     return true;
 }

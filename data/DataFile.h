@@ -56,6 +56,14 @@ public:
     // The bytes written so far (or the whole file being read).
     [[nodiscard]] const std::string& Bytes() const { return bytes_; }
 
+    // The bytes not read yet (none once the file failed), for a reader that takes a whole piece
+    // straight from them and then skips what it took.
+    [[nodiscard]] std::string_view Unread() const
+    {
+        return failed_ ? std::string_view() : std::string_view(bytes_.data() + position_, bytes_.size() - position_);
+    }
+    void Skip(std::size_t size) { position_ += size < BytesLeft() ? size : BytesLeft(); }
+
     // Marks the file as damaged; the first failure writes one report line unless silent.
     void Fail(const char* reason, bool silent = false);
 

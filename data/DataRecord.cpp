@@ -1,6 +1,7 @@
 #include "data/DataRecord.h"
 
 #include "base/TextFormat.h"
+#include "data/StoredText.h"
 
 #include "platform/Cp932.h"
 #include "platform/GamePath.h"
@@ -202,12 +203,64 @@ bool DataRecord::LoadBody(DataFile& file)
     const bool stripCR = file.TakeStripCR();
     std::unique_ptr<RecordLayout> local;
     const RecordLayout& layout = Layout(file.Version(), local);
-    if (!LoadBlocks(file, layout) || !LoadStrings(file, layout, stripCR))
+    if (const std::size_t used = LoadWholeBody(file.Unread(), layout, stripCR); used > 0)
+        file.Skip(used);
+    else if (!LoadBlocks(file, layout) || !LoadStrings(file, layout, stripCR))
         return false;
     // Texts that an older version lays out elsewhere are stripped where the current one has them.
     if (stripCR && file.Version() != CurrentDataVersion)
         StripCR();
     return true;
+}
+
+namespace {
+
+uint32_t LittleEndian32(const char* at)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(at);
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+} // namespace
+
+std::size_t DataRecord::LoadWholeBody(std::string_view bytes, const RecordLayout& layout, bool stripCR)
+{
+    // Only the runs say how the blocks lie in memory; without them the blocks are read one by one.
+    if (layout.runs.empty() && !layout.blocks.empty())
+        return 0;
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    if (end - at < 4 || LittleEndian32(at) != layout.blocks.size())
+        return 0;
+    at += 4;
+    for (const RecordLayout::Run& run : layout.runs) {
+        if (static_cast<std::size_t>(end - at) < run.bytes)
+            return 0;
+        if (run.offset >= 0)
+            std::memcpy(Address(this, run.offset), at, run.bytes);
+        at += run.bytes;
+    }
+    if (end - at < 4 || LittleEndian32(at) != layout.strings.size())
+        return 0;
+    at += 4;
+    for (const std::ptrdiff_t offset : layout.strings) {
+        if (end - at < 4)
+            return 0;
+        const uint32_t length = LittleEndian32(at);
+        std::string& text = *reinterpret_cast<std::string*>(Address(this, offset));
+        if (length == 1) {
+            text.clear();
+            at += 4;
+            continue;
+        }
+        const auto readable = static_cast<std::size_t>(end - at) - 4;
+        if (length == 0 || length > readable || length > 0x7FFFFFFFu)
+            return 0;
+        AssignStoredText(text, at + 4, ScanStoredText(at + 4, length, readable), stripCR);
+        at += 4 + length;
+    }
+    return static_cast<std::size_t>(at - bytes.data());
 }
 
 bool DataRecord::LoadBlocks(DataFile& file, const RecordLayout& layout)

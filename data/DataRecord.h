@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // One registered block of numbers. A null address is a link that exists only at run time: its
 // four bytes are written as 0 and ignored when read.
@@ -103,6 +104,10 @@ private:
     const RecordLayout& Layout(int32_t version, std::unique_ptr<RecordLayout>& local);
     [[gnu::noinline]] const RecordLayout& SharedLayout(int32_t version, std::unique_ptr<RecordLayout>& local);
     RecordLayout Describe(int32_t version);
+    // A body laid out as layout says, every count and length in range, read straight from bytes
+    // at once: the number of bytes it took. 0 at the first thing out of the ordinary, having
+    // stored only what the checked reading then stores again the same way.
+    std::size_t LoadWholeBody(std::string_view bytes, const RecordLayout& layout, bool stripCR);
     bool LoadBlocks(DataFile& file, const RecordLayout& layout);
     bool LoadStrings(DataFile& file, const RecordLayout& layout, bool stripCR);
     void SaveStrings(DataFile& file, const RecordLayout& layout);

@@ -117,6 +117,11 @@ const std::vector<std::string>& GamePathResolver::Listing(const fs::path& folder
 
 std::optional<fs::path> GamePathResolver::Resolve(std::string_view gamePath, Want want)
 {
+    if (want == Want::FileToOpen) {
+        std::lock_guard guard(lock_);
+        if (const auto found = toOpen_.find(gamePath); found != toOpen_.end())
+            return found->second;
+    }
     std::vector<PathComponent> components;
     if (!SplitGamePath(gamePath, components))
         return std::nullopt;
@@ -163,8 +168,9 @@ std::optional<fs::path> GamePathResolver::Resolve(std::string_view gamePath, Wan
             return std::nullopt;
         break;
     case Want::FileToOpen:
-        if (!fs::is_regular_file(current, error))
-            return std::nullopt;
+        // What it is and where it leads is checked as it is opened. The match depends on the
+        // listings alone, so it is kept as long as they are.
+        toOpen_.emplace(gamePath, current);
         break;
     case Want::Folder:
         if (!fs::is_directory(current, error) || !StaysInside(current))
@@ -201,6 +207,7 @@ std::optional<fs::path> GamePathResolver::ResolveForWriting(std::string_view gam
     if (path) {
         std::lock_guard guard(lock_);
         listings_.erase(path->parent_path()); // the file may be new
+        toOpen_.clear();
     }
     return path;
 }
@@ -213,6 +220,7 @@ std::vector<std::string> GamePathResolver::ListFiles(std::string_view gameFolder
         return files;
     std::lock_guard guard(lock_);
     listings_.erase(*folder); // numbered files are searched for when they may just have been written
+    toOpen_.clear();
     for (const std::string& name : Listing(*folder)) {
         std::error_code error;
         if (fs::is_regular_file(*folder / name, error))
@@ -265,6 +273,7 @@ void GamePathResolver::Invalidate()
 {
     std::lock_guard guard(lock_);
     listings_.clear();
+    toOpen_.clear();
 }
 
 GamePathResolver& GameFolder()
@@ -339,8 +348,15 @@ int OpenCheckedDescriptor(std::string_view gamePath, const char* mode, struct st
     const bool current = folder.Root() == fs::path(".");
     int descriptor = reading && current ? OpenBeneathCurrentFolder(*path, OpenFlags(mode)) : -1;
     const bool checkedByOpen = descriptor >= 0;
-    if (!checkedByOpen)
+    if (!checkedByOpen) {
+        // Only a regular file is opened for reading this way, so a link to a device is never
+        // opened. (Beneath the folder, the kernel has refused every link that leads out of it,
+        // and a device node inside it takes the super-user to make.)
+        std::error_code error;
+        if (reading && !fs::is_regular_file(*path, error))
+            return -1;
         descriptor = ::open(path->c_str(), OpenFlags(mode), 0666);
+    }
     if (descriptor < 0)
         return -1;
     bool usable = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
@@ -381,7 +397,8 @@ int OpenGameFileToRead(std::string_view gamePath, std::uint64_t& size)
     const int descriptor = OpenCheckedDescriptor(gamePath, "rb", info);
     if (descriptor < 0)
         return -1;
-    // Opened with nothing but O_NONBLOCK among the flags this clears.
+    // Opened with nothing but O_NONBLOCK among the flags this clears. (It changes nothing for a
+    // regular file on most file systems, but a read must never be refused for it.)
     if (::fcntl(descriptor, F_SETFL, 0) != 0) {
         ::close(descriptor);
         return -1;

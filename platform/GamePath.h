@@ -31,8 +31,9 @@ public:
 
     // An existing regular file.
     [[nodiscard]] std::optional<std::filesystem::path> ResolveFile(std::string_view gamePath);
-    // The same without the check that its real path stays in the game folder, for a caller that
-    // checks what it then opened (a check made before opening could be outrun by a link anyway).
+    // The path an existing entry matches, without the checks of what it is and where its real
+    // path lies, for a caller that checks what it then opens (a check made before opening could
+    // be outrun by a link anyway).
     [[nodiscard]] std::optional<std::filesystem::path> ResolveFileToOpen(std::string_view gamePath);
     // An existing folder.
     [[nodiscard]] std::optional<std::filesystem::path> ResolveFolder(std::string_view gamePath);
@@ -67,6 +68,8 @@ private:
     mutable std::filesystem::path realRootFrom_; // the current folder it was worked out in
     std::mutex lock_;
     std::map<std::filesystem::path, std::vector<std::string>> listings_;
+    // What ResolveFileToOpen matched, kept with the listings it was matched in.
+    std::map<std::string, std::filesystem::path, std::less<>> toOpen_;
 };
 
 // Splits a game path into its components, UTF-8 and CP932 forms side by side; false when it is

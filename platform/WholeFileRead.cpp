@@ -73,6 +73,10 @@ WholeFileRead ReadDescriptorInto(int descriptor, std::uint64_t expected, std::si
             if (count == 0)
                 break; // the end of the file
             got += static_cast<std::size_t>(count);
+            // Short of the byte asked for past the size the file had when opened: its end. (A
+            // file that has grown fills that byte and is read on.)
+            if (got == expected)
+                break;
             if (got < bytes.size())
                 continue;
             if (got > maxBytes) {

@@ -1,15 +1,16 @@
 // The real player in full screen (WindowMode=0) on a real X server, a virtual one of the test's own
-// without a window manager, with DirectDraw and with Direct3D: the window covers the screen and
-// shows the game letterboxed with its aspect kept and the cursor hidden; the game stands still
-// while another window has the focus or its own is minimised, and goes on and presents again when
-// it comes back; a box raised in full screen is a window on top of the game's, where the player
-// sees it, with the cursor shown.
+// with no window manager and with one (openbox), with DirectDraw and with Direct3D: the window
+// covers the screen and shows the game letterboxed with its aspect kept and the cursor hidden; the
+// game stands still while another window is active or its own is minimised, and goes on and
+// presents again when it comes back; a box raised in full screen is a window on top of the game's,
+// where the player sees it, with the cursor shown.
 #include "tests/e2e/PlayerProcess.h"
 #include "tests/e2e/XvfbScreen.h"
 
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <tuple>
 #include <functional>
 #include <memory>
 
@@ -32,6 +33,21 @@ struct BackEnd {
 void PrintTo(const BackEnd& backEnd, std::ostream* out)
 {
     *out << backEnd.name;
+}
+
+enum class Desktop { Bare, WindowManager };
+
+void PrintTo(Desktop desktop, std::ostream* out)
+{
+    *out << (desktop == Desktop::Bare ? "no window manager" : "openbox");
+}
+
+using Setup = std::tuple<BackEnd, Desktop>;
+
+std::string SetupName(const ::testing::TestParamInfo<Setup>& setup)
+{
+    return std::string(std::get<0>(setup.param).name) +
+           (std::get<1>(setup.param) == Desktop::Bare ? "_NoWindowManager" : "_Openbox");
 }
 
 // A captured 640 x 480 frame as 0xRRGGBB pixels; empty when the file is not whole yet.
@@ -65,15 +81,21 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
     return condition();
 }
 
-class FullScreenXvfbTest : public PlayerProcessTest, public ::testing::WithParamInterface<BackEnd> {
+class FullScreenXvfbTest : public PlayerProcessTest, public ::testing::WithParamInterface<Setup> {
 protected:
     void SetUp() override
     {
         PlayerProcessTest::SetUp();
         if (::access(kXvfbBinary, X_OK) != 0)
             GTEST_SKIP() << kXvfbBinary << " is not installed (Debian package xvfb)";
+        const bool managed = std::get<1>(GetParam()) == Desktop::WindowManager;
+        if (managed && ::access(kWindowManagerBinary, X_OK) != 0)
+            GTEST_SKIP() << kWindowManagerBinary << " is not installed (Debian package openbox)";
         screen = std::make_unique<XvfbScreen>(kScreenWidth, kScreenHeight);
         ASSERT_TRUE(screen->Started()) << screen->Failure();
+        if (managed) {
+            ASSERT_TRUE(screen->StartWindowManager()) << "openbox does not manage the screen";
+        }
         frames = runtime / "frames";
     }
     void TearDown() override
@@ -88,7 +110,7 @@ protected:
     {
         const fs::path game = GameFolder();
         std::ofstream(game / "System.ini", std::ios::binary)
-            << "Direct3D=" << GetParam().direct3D
+            << "Direct3D=" << std::get<0>(GetParam()).direct3D
             << "\nBgm=0\nSeVolume=0\nWindowMode=0\nBpp=0\nFrameRate=60\nVSync=2\nTestMode=0\nExit\n";
         return game;
     }
@@ -101,11 +123,11 @@ protected:
                                                                                    frames.string()}}));
     }
 
-    // The player's viewable top-level window (the largest, should it have more).
-    std::optional<TopWindow> GameWindow()
+    // The player's viewable window (the largest, should it have more).
+    std::optional<ProgramWindow> GameWindow()
     {
-        std::optional<TopWindow> found;
-        for (const TopWindow& window : screen->TopWindows())
+        std::optional<ProgramWindow> found;
+        for (const ProgramWindow& window : screen->ProgramWindows())
             if (window.viewable && window.pid == player->Pid() &&
                 (!found || window.width * window.height > found->width * found->height))
                 found = window;
@@ -117,7 +139,7 @@ protected:
     {
         ASSERT_TRUE(WaitFor(
             [&] {
-                const std::optional<TopWindow> window = GameWindow();
+                const std::optional<ProgramWindow> window = GameWindow();
                 return window && window->width == kScreenWidth && window->height == kScreenHeight;
             },
             20000))
@@ -150,35 +172,45 @@ protected:
         return {};
     }
 
-    // The share of the picture's screen pixels that show the frame's pixel scaled by two, and the
-    // number of pixels in the bars above and below it that are not black.
-    static std::pair<double, int> CompareWithFrame(const ScreenGrab& grab, const std::vector<std::uint32_t>& frame)
+    // How far the screen shows the newest frame letterboxed: the share of the picture's screen
+    // pixels that show the frame's pixel scaled by two, and the number of pixels in the bars above
+    // and below it that are not black.
+    struct OnScreen {
+        double same = 0;
+        int lit = -1;
+        [[nodiscard]] bool Shown() const { return same >= 0.98 && lit == 0; }
+    };
+    OnScreen GameOnScreen()
     {
-        int lit = 0;
+        const std::vector<std::uint32_t> frame = NewestFrame();
+        const ScreenGrab grab = screen->Grab();
+        OnScreen seen;
+        if (frame.empty() || grab.width != kScreenWidth || grab.height != kScreenHeight)
+            return seen;
+        seen.lit = 0;
         for (int y = 0; y < kScreenHeight; ++y)
             if (y < kPictureTop || y >= kPictureTop + 480 * kScale)
                 for (int x = 0; x < kScreenWidth; ++x)
-                    lit += grab.At(x, y) != 0;
+                    seen.lit += grab.At(x, y) != 0;
         long same = 0;
         for (int y = 0; y < 480 * kScale; ++y)
             for (int x = 0; x < 640 * kScale; ++x)
                 same += grab.At(x, kPictureTop + y) == frame[static_cast<std::size_t>(y / kScale * 640 + x / kScale)];
-        return {static_cast<double>(same) / (640.0 * 480.0 * kScale * kScale), lit};
+        seen.same = static_cast<double>(same) / (640.0 * 480.0 * kScale * kScale);
+        return seen;
     }
 
-    // Expects the screen to show the newest frame letterboxed (the title stands still once faded in,
-    // but for its menu cursor).
+    // Expects the screen to show the newest frame letterboxed, within a few seconds (a window just
+    // brought back is drawn again).
     void ExpectTheGameOnScreen()
     {
         const std::vector<std::uint32_t> frame = NewestFrame();
         ASSERT_FALSE(frame.empty());
         ASSERT_NE(frame[10 * 640 + 10], frame[10 * 640 + 11]) << "the title picture is a pattern";
-        const ScreenGrab grab = screen->Grab();
-        ASSERT_EQ(grab.width, kScreenWidth);
-        ASSERT_EQ(grab.height, kScreenHeight);
-        const auto [same, lit] = CompareWithFrame(grab, frame);
-        EXPECT_GE(same, 0.98) << "the picture is not the game's frame scaled by two";
-        EXPECT_EQ(lit, 0) << "the bars above and below the picture are black";
+        OnScreen seen;
+        WaitFor([&] { return (seen = GameOnScreen()).Shown(); }, 5000);
+        EXPECT_GE(seen.same, 0.98) << "the picture is not the game's frame scaled by two";
+        EXPECT_EQ(seen.lit, 0) << "the bars above and below the picture are black";
     }
 
     std::unique_ptr<XvfbScreen> screen;
@@ -192,7 +224,7 @@ TEST_P(FullScreenXvfbTest, TheWindowCoversTheScreenWithThePictureLetterboxedAndN
     WaitForTheTitle();
     if (HasFatalFailure())
         return;
-    const std::optional<TopWindow> window = GameWindow();
+    const std::optional<ProgramWindow> window = GameWindow();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->x, 0);
     EXPECT_EQ(window->y, 0);
@@ -205,7 +237,7 @@ TEST_P(FullScreenXvfbTest, TheWindowCoversTheScreenWithThePictureLetterboxedAndN
     EXPECT_EQ(player->WaitExit(10000), 0);
 }
 
-TEST_P(FullScreenXvfbTest, TheGameStandsStillWithoutTheFocusOrMinimisedAndGoesOnWhenItComesBack)
+TEST_P(FullScreenXvfbTest, TheGameStandsStillWhileAnotherWindowIsActiveOrItIsMinimisedAndGoesOnWhenBack)
 {
     Start(FullScreenGame());
     WaitForTheTitle();
@@ -221,35 +253,43 @@ TEST_P(FullScreenXvfbTest, TheGameStandsStillWithoutTheFocusOrMinimisedAndGoesOn
         const int before = FramesCaptured();
         return WaitFor([&] { return FramesCaptured() >= before + 3 * kCaptureEvery; }, 10000);
     };
-    EXPECT_FALSE(standsStill()) << "the title runs while the game has the focus";
+    EXPECT_FALSE(standsStill()) << "the title runs while the game is active";
 
-    // Another window takes the focus (as Alt+Tab would give it).
+    // Another window becomes the active one, and then the game again: by Alt+Tab where a window
+    // manager switches windows, else as it would.
     const Window other = screen->MakeWindow(100, 100, 300, 200, 0x2060A0);
-    screen->Focus(other);
-    EXPECT_TRUE(WaitFor(standsStill, 5000)) << "the game runs on without the focus";
-    screen->Focus(game);
-    EXPECT_TRUE(goesOn()) << "the game does not go on with the focus back";
-    screen->MapRaised(game);
-    // Raised over the other window, the game shows its picture where that window was.
-    EXPECT_TRUE(WaitFor([&] { return screen->Grab().At(200, 150) != 0x2060A0; }, 5000));
-    ExpectTheGameOnScreen();
+    if (screen->HasWindowManager()) {
+        screen->Activate(game); // the new window may have taken the focus
+        ASSERT_TRUE(WaitFor([&] { return screen->ActiveWindow() == game; }, 5000));
+        screen->PressAltTab();
+        EXPECT_TRUE(WaitFor([&] { return screen->ActiveWindow() == other; }, 5000)) << "Alt+Tab does not switch";
+    } else {
+        screen->Activate(other);
+    }
+    EXPECT_TRUE(WaitFor(standsStill, 5000)) << "the game runs on while another window is active";
+    if (screen->HasWindowManager()) {
+        screen->PressAltTab();
+        EXPECT_TRUE(WaitFor([&] { return screen->ActiveWindow() == game; }, 5000)) << "Alt+Tab does not switch back";
+    } else {
+        screen->Activate(game);
+    }
+    EXPECT_TRUE(goesOn()) << "the game does not go on when active again";
+    ExpectTheGameOnScreen(); // over the other window, whose place shows the game again
 
-    // Minimised: the window is unmapped (and loses the focus), then mapped again and focused.
-    screen->Unmap(game);
-    EXPECT_TRUE(WaitFor([&] { return !GameWindow(); }, 5000));
-    screen->Focus(other);
+    // Minimised, then brought back.
+    screen->Minimise(game);
+    EXPECT_TRUE(WaitFor([&] { return !GameWindow(); }, 5000)) << "the window is still shown";
     EXPECT_TRUE(WaitFor(standsStill, 5000)) << "the game runs on minimised";
     ASSERT_TRUE(player->Running());
-    screen->MapRaised(game);
+    screen->Activate(game);
     ASSERT_TRUE(WaitFor([&] { return GameWindow().has_value(); }, 5000));
-    screen->Focus(game);
     EXPECT_TRUE(goesOn()) << "the game does not go on once restored";
-    const std::optional<TopWindow> window = GameWindow();
+    const std::optional<ProgramWindow> window = GameWindow();
     ASSERT_TRUE(window);
+    EXPECT_EQ(window->x, 0);
+    EXPECT_EQ(window->y, 0);
     EXPECT_EQ(window->width, kScreenWidth);
     EXPECT_EQ(window->height, kScreenHeight);
-    // The restored window shows the game again (the next frames are presented into it).
-    EXPECT_TRUE(WaitFor([&] { return screen->Grab().At(200, 150) != 0x2060A0; }, 5000));
     ExpectTheGameOnScreen();
 
     player->Terminate();
@@ -262,11 +302,11 @@ TEST_P(FullScreenXvfbTest, ABoxRaisedInFullScreenIsAWindowOnTopOfTheGameWithTheC
     const fs::path game = FullScreenGame();
     fs::remove(game / "bmp/Title.bmp");
     Start(game);
-    std::optional<TopWindow> box;
+    std::optional<ProgramWindow> box;
     ASSERT_TRUE(WaitFor(
         [&] {
-            const std::optional<TopWindow> gameWindow = GameWindow();
-            for (const TopWindow& window : screen->TopWindows())
+            const std::optional<ProgramWindow> gameWindow = GameWindow();
+            for (const ProgramWindow& window : screen->ProgramWindows())
                 if (gameWindow && window.viewable && window.transientFor == gameWindow->id)
                     box = window;
             return box.has_value();
@@ -276,15 +316,14 @@ TEST_P(FullScreenXvfbTest, ABoxRaisedInFullScreenIsAWindowOnTopOfTheGameWithTheC
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // drawn
 
     // The box is above the full-screen window in the stacking order, and in the screen grab.
-    const std::vector<TopWindow> stack = screen->TopWindows();
-    const std::optional<TopWindow> gameWindow = GameWindow();
+    for (const ProgramWindow& window : screen->ProgramWindows())
+        if (window.id == box->id)
+            box = window; // where the box was drawn
+    const std::optional<ProgramWindow> gameWindow = GameWindow();
     ASSERT_TRUE(gameWindow);
     EXPECT_EQ(gameWindow->width, kScreenWidth);
     EXPECT_EQ(gameWindow->height, kScreenHeight);
-    const auto place = [&](Window id) {
-        return std::find_if(stack.begin(), stack.end(), [&](const TopWindow& w) { return w.id == id; }) - stack.begin();
-    };
-    EXPECT_GT(place(box->id), place(gameWindow->id));
+    EXPECT_GT(box->stackPlace, gameWindow->stackPlace);
     EXPECT_GT(box->width, 50);
     EXPECT_GT(box->height, 30);
     const ScreenGrab grab = screen->Grab();
@@ -309,7 +348,8 @@ TEST_P(FullScreenXvfbTest, ABoxRaisedInFullScreenIsAWindowOnTopOfTheGameWithTheC
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, FullScreenXvfbTest,
-                         ::testing::Values(BackEnd{"DirectDraw", 0}, BackEnd{"Direct3D", 1}),
-                         [](const ::testing::TestParamInfo<BackEnd>& run) { return std::string(run.param.name); });
+                         ::testing::Combine(::testing::Values(BackEnd{"DirectDraw", 0}, BackEnd{"Direct3D", 1}),
+                                            ::testing::Values(Desktop::Bare, Desktop::WindowManager)),
+                         SetupName);
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/keysym.h>
 
 #include <cerrno>
 #include <chrono>
@@ -48,6 +50,33 @@ std::string ReadDisplayNumber(int fd, int timeoutMs)
     }
 }
 
+void QuietOutput()
+{
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    if (quiet >= 0) {
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+    }
+}
+
+// Asks a child process to end, and kills it when it has not within five seconds.
+void EndProcess(pid_t& pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 500; ++i) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+            pid = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
 } // namespace
 
 XvfbScreen::XvfbScreen(int width, int height)
@@ -66,11 +95,7 @@ XvfbScreen::XvfbScreen(int width, int height)
     server_ = ::fork();
     if (server_ == 0) {
         ::close(pipeFds[0]);
-        const int quiet = ::open("/dev/null", O_WRONLY);
-        if (quiet >= 0) {
-            ::dup2(quiet, 1);
-            ::dup2(quiet, 2);
-        }
+        QuietOutput();
         // Xvfb picks a free display number itself and tells it on fd.
         ::execl(kXvfbBinary, kXvfbBinary, "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
                 "tcp", "-noreset", static_cast<char*>(nullptr));
@@ -92,58 +117,106 @@ XvfbScreen::XvfbScreen(int width, int height)
 
 XvfbScreen::~XvfbScreen()
 {
+    EndProcess(windowManager_);
     if (display_ != nullptr)
         XCloseDisplay(display_);
-    if (server_ <= 0)
-        return;
-    ::kill(server_, SIGTERM);
-    for (int i = 0; i < 500; ++i) {
-        if (::waitpid(server_, nullptr, WNOHANG) == server_)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ::kill(server_, SIGKILL);
-    ::waitpid(server_, nullptr, 0);
+    EndProcess(server_);
 }
 
-std::vector<TopWindow> XvfbScreen::TopWindows()
+bool XvfbScreen::StartWindowManager()
 {
-    std::vector<TopWindow> windows;
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0)
-        return windows;
-    const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
-    for (unsigned i = 0; i < count; ++i) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display_, children[i], &attributes) == 0)
-            continue;
-        TopWindow window;
-        window.id = children[i];
-        window.x = attributes.x;
-        window.y = attributes.y;
-        window.width = attributes.width;
-        window.height = attributes.height;
-        window.viewable = attributes.map_state == IsViewable;
+    if (display_ == nullptr || ::access(kWindowManagerBinary, X_OK) != 0)
+        return false;
+    windowManager_ = ::fork();
+    if (windowManager_ == 0) {
+        QuietOutput();
+        ::setenv("DISPLAY", name_.c_str(), 1);
+        ::execl(kWindowManagerBinary, kWindowManagerBinary, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (windowManager_ < 0)
+        return false;
+    // A window manager that has taken the screen names its check window on the root.
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    for (int i = 0; i < 1000; ++i) {
         Atom type = 0;
         int format = 0;
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(display_, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                               &after, &data) == Success &&
+        const bool managed = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW,
+                                                &type, &format, &items, &after, &data) == Success &&
+                             items == 1;
+        if (data != nullptr)
+            XFree(data);
+        if (managed)
+            return true;
+        if (::waitpid(windowManager_, nullptr, WNOHANG) == windowManager_) {
+            windowManager_ = -1;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+std::vector<ProgramWindow> XvfbScreen::ProgramWindows()
+{
+    std::vector<ProgramWindow> windows;
+    const Window root = DefaultRootWindow(display_);
+    const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+    const auto children = [&](Window parent) {
+        std::vector<Window> list;
+        Window rootReturn = 0, parentReturn = 0;
+        Window* found = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display_, parent, &rootReturn, &parentReturn, &found, &count) != 0 && found != nullptr) {
+            list.assign(found, found + count);
+            XFree(found);
+        }
+        return list;
+    };
+    const auto look = [&](Window id, int stackPlace) {
+        ProgramWindow window;
+        window.id = id;
+        window.stackPlace = stackPlace;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, id, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                               &data) == Success &&
             data != nullptr) {
             if (format == 32 && items == 1)
                 window.pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
             XFree(data);
         }
         Window owner = 0;
-        if (XGetTransientForHint(display_, children[i], &owner) != 0)
+        if (XGetTransientForHint(display_, id, &owner) != 0)
             window.transientFor = owner;
+        XWindowAttributes attributes{};
+        if ((window.pid == 0 && window.transientFor == 0) || XGetWindowAttributes(display_, id, &attributes) == 0)
+            return;
+        Window child = 0;
+        XTranslateCoordinates(display_, id, root, 0, 0, &window.x, &window.y, &child);
+        window.width = attributes.width;
+        window.height = attributes.height;
+        window.viewable = attributes.map_state == IsViewable;
         windows.push_back(window);
+    };
+    // A window manager puts each program's window into a frame of its own, a few levels down.
+    const std::vector<Window> top = children(root);
+    for (std::size_t place = 0; place < top.size(); ++place) {
+        std::vector<Window> level{top[place]};
+        for (int depth = 0; depth < 4 && !level.empty(); ++depth) {
+            std::vector<Window> next;
+            for (Window id : level) {
+                look(id, static_cast<int>(place));
+                for (Window inner : children(id))
+                    next.push_back(inner);
+            }
+            level = std::move(next);
+        }
     }
-    if (children != nullptr)
-        XFree(children);
     return windows;
 }
 
@@ -201,27 +274,104 @@ Window XvfbScreen::MakeWindow(int x, int y, int width, int height, std::uint32_t
 {
     const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y,
                                               static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0, colour);
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize; // a window manager keeps the place asked for
+    hints.x = x;
+    hints.y = y;
+    hints.width = width;
+    hints.height = height;
+    XSetWMNormalHints(display_, window, &hints);
     XMapRaised(display_, window);
     XSync(display_, False);
     return window;
 }
 
-void XvfbScreen::Focus(Window window)
+void XvfbScreen::Activate(Window window)
 {
-    XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+    if (HasWindowManager()) {
+        // The request a task bar sends (source 2: a pager), which a window manager always follows.
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+    } else {
+        XMapRaised(display_, window);
+        XSync(display_, False);
+        XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+    }
     XSync(display_, False);
 }
 
-void XvfbScreen::Unmap(Window window)
+void XvfbScreen::Minimise(Window window)
 {
-    XUnmapWindow(display_, window);
+    if (HasWindowManager())
+        XIconifyWindow(display_, window, DefaultScreen(display_));
+    else
+        XUnmapWindow(display_, window);
     XSync(display_, False);
 }
 
-void XvfbScreen::MapRaised(Window window)
+void XvfbScreen::PressAltTab()
 {
-    XMapRaised(display_, window);
+    const KeyCode alt = XKeysymToKeycode(display_, XK_Alt_L);
+    const KeyCode tab = XKeysymToKeycode(display_, XK_Tab);
+    for (const auto& [key, down] : {std::pair{alt, True}, std::pair{tab, True}, std::pair{tab, False}}) {
+        XTestFakeKeyEvent(display_, key, down, CurrentTime);
+        XSync(display_, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // Alt goes up once the window manager is switching (its list of windows is shown), as a hand
+    // lets go once it sees the list: released earlier, before the window manager holds the
+    // keyboard, the release would never reach it and the switch would not end.
+    for (int i = 0; i < 250 && !CyclePopupShown(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    XTestFakeKeyEvent(display_, alt, False, CurrentTime);
     XSync(display_, False);
+}
+
+bool XvfbScreen::CyclePopupShown()
+{
+    Window rootReturn = 0, parentReturn = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    bool shown = false;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &rootReturn, &parentReturn, &children, &count) == 0)
+        return false;
+    for (unsigned i = 0; i < count && !shown; ++i) {
+        XClassHint hint{};
+        if (XGetClassHint(display_, children[i], &hint) == 0)
+            continue;
+        XWindowAttributes attributes{};
+        shown = hint.res_class != nullptr && std::string(hint.res_class) == "OPENBOX_FOCUS_CYCLE_POPUP" &&
+                XGetWindowAttributes(display_, children[i], &attributes) != 0 && attributes.map_state == IsViewable;
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return shown;
+}
+
+Window XvfbScreen::ActiveWindow()
+{
+    Window active = 0;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_ACTIVE_WINDOW", False), 0,
+                           1, False, XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+        data != nullptr) {
+        if (format == 32 && items == 1)
+            active = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+        XFree(data);
+    }
+    return active;
 }
 
 void XvfbScreen::PressKey(Window window, unsigned long keysym)

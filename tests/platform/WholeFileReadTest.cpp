@@ -76,3 +76,24 @@ TEST_F(WholeFileReadTest, AnOpenFileIsReadFromWhereItStands)
     EXPECT_EQ(platform::ReadWholeOpenFile(nullptr, 4, text), WholeFileRead::NotFound);
     EXPECT_EQ(platform::DescribeRead(WholeFileRead::TooLarge, 4), "larger than 4 bytes, not read");
 }
+
+TEST_F(WholeFileReadTest, WhatAPathMatchedIsKeptOnlyWhileTheListingsAre)
+{
+    folder.WriteFile("data/Item.dat", "first");
+    platform::GameFolder().Invalidate();
+    std::string text;
+    ASSERT_EQ(platform::ReadWholeGameFile("data\\item.dat", 64, text), WholeFileRead::Ok);
+    EXPECT_EQ(text, "first");
+    // Gone: the kept match opens nothing. Back under another letter case: found once the
+    // listings are forgotten, as after any file the player writes.
+    std::filesystem::remove(folder.Path() / "data/Item.dat");
+    EXPECT_EQ(platform::ReadWholeGameFile("data\\item.dat", 64, text), WholeFileRead::NotFound);
+    folder.WriteFile("data/ITEM.DAT", "second");
+    platform::GameFolder().Invalidate();
+    ASSERT_EQ(platform::ReadWholeGameFile("data\\item.dat", 64, text), WholeFileRead::Ok);
+    EXPECT_EQ(text, "second");
+    // Rewritten larger, it is read whole at its new size.
+    folder.WriteFile("data/ITEM.DAT", std::string(5000, 'x'));
+    ASSERT_EQ(platform::ReadWholeGameFile("data\\item.dat", 1u << 20, text), WholeFileRead::Ok);
+    EXPECT_EQ(text.size(), 5000u);
+}
