@@ -65,8 +65,8 @@ bool DeviceGraphicsLayer::Init(const GraphicsSetup& setup)
         platform::WindowThread* window = window_;
         gfx::DDSetShowWindow([window](int command) { window->PostShowWindow(command); });
     }
-    if (setup.direct3D && gfx::UsingDirect3D()) {
-        gfx::lpDTCon->strError = platform::Sjis(
+    if (gfx::DTCon* context = setup.direct3D ? gfx::Direct3DContext() : nullptr) {
+        context->strError = platform::Sjis(
             "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\nSystem.iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。");
         gfx::SurfaceTable[kMirroredCharacterSurface].lpMirrorOrg = &gfx::SurfaceTable[kCharacterSurface];
     }

@@ -11,7 +11,7 @@ packages=(
   libvorbis-dev                       # Ogg Vorbis decoding and, for the demo game, encoding
   libfluidsynth-dev timgm6mb-soundfont
   libpng-dev                          # golden frames of the tests (never linked into the player)
-  xvfb openbox libx11-dev libxfixes-dev  # the full-screen tests on X servers of their own (test_xvfb)
+  xvfb openbox libx11-dev libxfixes-dev libxtst-dev  # the full-screen tests on X servers of their own
 )
 
 missing=()

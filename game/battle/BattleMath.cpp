@@ -1,11 +1,14 @@
 #include "game/battle/BattleMath.h"
 
 #include "data/NumberConversion.h"
+#include "data/SystemData.h"
 #include "data/UnitRandom.h"
 #include "data/ValueOperations.h"
 
 #include <algorithm>
 #include <cstdlib>
+
+const BattleParams& SystemBattleParams() { return GameSystem.battle; }
 
 namespace {
 

@@ -4,9 +4,13 @@
 // order wherever it runs and a test can script them with ScopedUnitRandomSource. Products are
 // formed in 64 bits; results are truncated and clamped as each rule says.
 #include "base/Vector.h"
-#include "data/SystemData.h"
+#include "data/BattleParams.h"
 
 #include <cstdint>
+
+// The system data's battle settings, the rules' default: read at each call, so a rule always uses
+// the settings loaded now.
+[[nodiscard]] const BattleParams& SystemBattleParams();
 
 // value x percent / 100, rounded half away from zero.
 [[nodiscard]] int PercentRound(int value, int percent);
@@ -16,9 +20,9 @@
 // trunc(power x attack coefficient + bonus - defence x defence coefficient), at least 0, minus
 // hpValue (the HP the target would gain: -15 adds 15 damage).
 [[nodiscard]] int DamageAmount(int power, int defence, int bonus, int hpValue,
-                               const BattleParams& params = GameSystem.battle);
+                               const BattleParams& params = SystemBattleParams());
 // t = trunc(power x attack coefficient + bonus); hpValue when t < 0, else t + hpValue.
-[[nodiscard]] int HealAmount(int power, int bonus, int hpValue, const BattleParams& params = GameSystem.battle);
+[[nodiscard]] int HealAmount(int power, int bonus, int hpValue, const BattleParams& params = SystemBattleParams());
 
 // amount x the class's percent for attribute / 100, truncated toward zero; attribute 0 leaves the
 // amount. resistance is the class's list (ClassRecord::resistance).
@@ -26,13 +30,14 @@
 
 // One draw: the amount times a percentage drawn from damageRandomMin..damageRandomMax. A range
 // whose maximum lies below its minimum is taken as the minimum alone.
-[[nodiscard]] int RandomizeDamage(int amount, const BattleParams& params = GameSystem.battle);
+[[nodiscard]] int RandomizeDamage(int amount, const BattleParams& params = SystemBattleParams());
 
 // trunc((ownSkill - opponentReaction) x hit coefficient + base).
-[[nodiscard]] int HitChance(int ownSkill, int opponentReaction, int base, const BattleParams& params = GameSystem.battle);
+[[nodiscard]] int HitChance(int ownSkill, int opponentReaction, int base,
+                            const BattleParams& params = SystemBattleParams());
 // 0 when base is 0; else trunc((ownSkill - opponentReaction) x critical coefficient + base).
 [[nodiscard]] int CriticalChance(int ownSkill, int opponentReaction, int base,
-                                 const BattleParams& params = GameSystem.battle);
+                                 const BattleParams& params = SystemBattleParams());
 
 // Damage a target takes before the random spread: amount less its guard, then its resistance,
 // each within 0..999.
@@ -40,6 +45,6 @@
 // Healing (a negative amount; a positive one counts as 0) after resistance and the heal percent,
 // within -999..0.
 [[nodiscard]] int AdjustHeal(int amount, int attribute, const Vector<int32_t>& resistance,
-                             const BattleParams& params = GameSystem.battle);
+                             const BattleParams& params = SystemBattleParams());
 // A stat change after resistance, within -999..999.
 [[nodiscard]] int AdjustStatChange(int delta, int attribute, const Vector<int32_t>& resistance);

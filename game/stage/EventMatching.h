@@ -3,16 +3,20 @@
 // the page's own conditions (turn, event variable, progress variable, first play), the holder rule
 // of the holder timings, the area condition (which units stand where), and the order in which the
 // stage fires its timings. The stage scene's members of the same names call these.
-#include "data/EnemyUnit.h"
-#include "data/Event.h"
-#include "data/FriendUnit.h"
-#include "data/StageMap.h"
+#include "base/Vector.h"
 #include "game/stage/BattleHost.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+class EnemyUnit;
+class Event;
+class EventPage;
+class FriendUnit;
+class PositionGroup;
+class Unit;
 
 // Area kinds, subjects and presence of a page.
 enum EventArea : int32_t { kAreaNone = 0, kAreaWholeMap = 1, kAreaEventCell = 2, kAreaPositionGroup = 3 };

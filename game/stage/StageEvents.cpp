@@ -67,8 +67,13 @@ int StageScene::FireTrigger(Unit* unit, int timing)
             return eventResult;
         triggerUnit = unit;
         // Without a runner, or when no thread can be made, the page counts as run.
+        const int stateBefore = state;
         if (runner != nullptr)
             runner->RunPage([this] { EventThreadProc(); }, ServeEventRequest);
+        // F7 of test play, pressed while the page ran, sent the stage to its clear; the code
+        // after the page would set the next state over it, so it counts as the page's own clear.
+        if (state == kStageClear && stateBefore != kStageClear)
+            eventResult = kEventResultClear;
         if (eventResult == kEventResultClear || eventResult == kEventResultGameOver) {
             state = eventResult == kEventResultClear ? kStageClear : kStageGameOver;
             subState = 0;

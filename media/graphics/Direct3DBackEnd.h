@@ -1,9 +1,9 @@
 #pragma once
 // The Direct3D back end: textures drawn as quads by the device, sprites and fills gathered in
 // batches, an anti-aliased font, a fade as a dark quad, and a device that is reset when lost.
-// Its context is lpDTCon (DrawingLayer.h), made by the set-up that chooses this back end and
-// released only after DDUnInit dropped it, so the context is there whenever this back end runs;
-// the device (lpDevice) may be missing when its creation failed.
+// The back end owns the Direct3D context, so the context lives exactly as long as the choice
+// (Direct3DContext() in DrawingLayer.h); the device (lpDevice) may be missing when its creation
+// failed.
 // The set-up is in Direct3DSetUp.cpp; blits, fills and the scene in Direct3DBlit.cpp; surfaces in
 // Direct3DSurfaces.cpp; the rest in Direct3DDisplay.cpp.
 #include "media/graphics/DrawingBackEnd.h"
@@ -19,6 +19,7 @@ namespace gfx {
 class Direct3DBackEnd final : public DrawingBackEnd {
 public:
     [[nodiscard]] bool IsDirect3D() const override { return true; }
+    [[nodiscard]] DTCon& Context() { return context_; }
 
     int BeginScene() override;
     void EndScene() override;
@@ -112,6 +113,7 @@ private:
 
     void DrawSprite(const SpriteRecord& record);
 
+    DTCon context_;
     SpriteBatch sprites_;
     FillBatch fills_;
     FadeMemory fadeMemory_;

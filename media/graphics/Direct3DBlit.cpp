@@ -20,11 +20,11 @@ PixelSurface* D3DPixels(SD* sd) { return sd && sd->lpDT ? sd->lpDT->lpSurface : 
 bool IsSystemTexture(const SD* sd) { return sd->lpDT->lpTexture && sd->lpDT->lpTexture->GetPool() == d3d::Pool::SystemMem; }
 
 // The clear colour of a keyed sheet's transparent pixels on a target.
-std::uint32_t ClearColour(SD* target)
+std::uint32_t ClearColour(const DTCon& con, SD* target)
 {
     if (target == &BackBuffer)
-        return lpDTCon->dwColorKey;
-    return DDConfig.bpp == 16 ? lpDTCon->wTransmit_16 : lpDTCon->dwColorPal0;
+        return con.dwColorKey;
+    return DDConfig.bpp == 16 ? con.wTransmit_16 : con.dwColorPal0;
 }
 
 // The per-pixel copy used when the target is not a render target or the source lives in system
@@ -89,22 +89,22 @@ int Direct3DBackEnd::BeginScene()
     // Nothing is drawn while the device is lost: its resources may be on their way out.
     if (lpDevice->IsLost())
         return 0;
-    if (lpDTCon->bScene)
+    if (context_.bScene)
         return 1;
     const HRESULT hr = lpDevice->BeginScene();
     if (FAILED(hr)) {
         ReportError("BeginScene Err %x", static_cast<unsigned>(hr));
         return 0;
     }
-    lpDTCon->bScene = 1;
+    context_.bScene = 1;
     return 1;
 }
 
 void Direct3DBackEnd::EndScene()
 {
-    if (lpDevice && lpDTCon->bScene) {
+    if (lpDevice && context_.bScene) {
         lpDevice->EndScene();
-        lpDTCon->bScene = 0;
+        context_.bScene = 0;
     }
 }
 
@@ -116,13 +116,13 @@ bool Direct3DBackEnd::SetRenderTarget(SD* target)
         ReportError("SetRenderTarget Err %x (%s)", static_cast<unsigned>(D3DERR_INVALIDCALL), target->szFileName.c_str());
         return false;
     }
-    lpDTCon->lpRenderTarget = target;
+    context_.lpRenderTarget = target;
     return true;
 }
 
 int Direct3DBackEnd::RedirectBackBuffer(SD** target)
 {
-    if (lpDTCon->bVirBackBuffer && *target == &BackBuffer) {
+    if (context_.bVirBackBuffer && *target == &BackBuffer) {
         *target = &VirBackBuffer;
         return 1;
     }
@@ -131,17 +131,17 @@ int Direct3DBackEnd::RedirectBackBuffer(SD** target)
 
 void Direct3DBackEnd::SetDiffuse(std::uint32_t diffuse)
 {
-    lpDTCon->dwDiffuse = diffuse;
+    context_.dwDiffuse = diffuse;
 }
 
 void Direct3DBackEnd::SetColorOp(std::uint32_t op)
 {
-    lpDTCon->dwColorOp = op;
+    context_.dwColorOp = op;
 }
 
 void Direct3DBackEnd::SetAlphaOp(std::uint32_t op)
 {
-    lpDTCon->dwAlphaOp = op;
+    context_.dwAlphaOp = op;
 }
 
 void Direct3DBackEnd::DrawSprite(const SpriteRecord& r)
@@ -153,7 +153,7 @@ void Direct3DBackEnd::DrawSprite(const SpriteRecord& r)
         return;
     const Rect to{r.dx, r.dy, r.dw, r.dh};
     if (r.flags == 0 && r.source->lpDT->bColorKey)
-        lpDevice->Clear(*target, to, ClearColour(r.target));
+        lpDevice->Clear(*target, to, ClearColour(context_, r.target));
     lpDevice->DrawTexturedQuad(*target, to, *r.source->lpDT->lpTexture, r.sx, r.sy, r.sw, r.sh,
                                {r.diffuse, r.colorOp, r.alphaOp});
 }
@@ -175,7 +175,7 @@ int Direct3DBackEnd::BltStretch(const BltStretchArgs& a)
         return 0;
     DDResolveRedirect(&dst);
     DDResolveRedirect(&src);
-    if (lpDTCon->bCopying) {
+    if (context_.bCopying) {
         dst = &BackBuffer;
         src = &VirBackBuffer;
     } else {
@@ -188,7 +188,7 @@ int Direct3DBackEnd::BltStretch(const BltStretchArgs& a)
         if (!DDClipBlt(dst, &dx, &dy, &dw, &dh, src, &sx, &sy, &sw, &sh))
             return 0;
         const SpriteRecord record{sprites_.counter, dst, src, dx, dy, dw, dh, sx, sy, sw, sh, a.flags,
-                                  lpDTCon->dwDiffuse, lpDTCon->dwColorOp, lpDTCon->dwAlphaOp};
+                                  context_.dwDiffuse, context_.dwColorOp, context_.dwAlphaOp};
         if (sprites_.open) {
             sprites_.records.push_back(record);
             ++sprites_.counter;
@@ -214,7 +214,7 @@ void Direct3DBackEnd::BoxFillColor(const BoxFillColorArgs& a)
         const Rect r = platform::Intersect({a.x, a.y, a.w, a.h}, sd->nWidth, sd->nHeight);
         if (r.Empty())
             return;
-        const std::uint32_t clear = sd == &BackBuffer ? lpDTCon->dwColorKey : lpDTCon->dwColorPal0;
+        const std::uint32_t clear = sd == &BackBuffer ? context_.dwColorKey : context_.dwColorPal0;
         if (sd->lpDT->bColorKey && a.colour == clear) {
             if (BeginScene() && SetRenderTarget(sd))
                 lpDevice->Clear(*pixels, r, a.colour);

@@ -115,7 +115,7 @@ std::uint16_t Direct3DBackEnd::PalToRGB16(const platform::PaletteEntry&) const
     return 0;
 }
 
-std::uint32_t Direct3DBackEnd::PaletteZeroColour() const { return lpDTCon->dwColorPal0; }
+std::uint32_t Direct3DBackEnd::PaletteZeroColour() const { return context_.dwColorPal0; }
 
 std::optional<bool> Direct3DBackEnd::PaletteFromColourTable(PaletteTable& palette, const platform::BmpImage& image)
 {
@@ -131,7 +131,7 @@ std::optional<bool> Direct3DBackEnd::PaletteFromColourTable(PaletteTable& palett
 
 void Direct3DBackEnd::SetTransmitColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
-    DTCon& con = *lpDTCon;
+    DTCon& con = context_;
     con.rgbTransmit = {blue, green, red};
     DebugLogF("SetTrans lpDTCon->rgbTransmit.rgbtRed = %d,lpDTCon->rgbTransmit.rgbtGreen = %d,lpDTCon->rgbTransmit.rgbtBlue = %d",
               red, green, blue);
@@ -158,9 +158,9 @@ int Direct3DBackEnd::SetTransmitFromSheet(std::uint32_t pixel, PixelFormat, std:
     // colour-table entry 0; for any other sheet the top-left pixel itself (else black would key).
     if (image.bitsPerPixel == 8 && !image.colours.empty()) {
         const platform::PaletteEntry& e0 = image.colours[0];
-        lpDTCon->rgbPal0 = {e0.blue, e0.green, e0.red};
+        context_.rgbPal0 = {e0.blue, e0.green, e0.red};
     } else {
-        lpDTCon->rgbPal0 = {static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb >> 16)};
+        context_.rgbPal0 = {static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb >> 16)};
     }
     dwTransmit = pixel;
     const PixelChannels& c = SurfaceChannels;
@@ -171,9 +171,9 @@ int Direct3DBackEnd::SetTransmitFromSheet(std::uint32_t pixel, PixelFormat, std:
     const std::uint8_t r8 = static_cast<std::uint8_t>(Scale((pixel >> c.shiftR) & c.maxR, c.maxR, 255));
     const std::uint8_t g8 = static_cast<std::uint8_t>(Scale((pixel >> c.shiftG) & c.maxG, c.maxG, 255));
     const std::uint8_t b8 = static_cast<std::uint8_t>(Scale((pixel >> c.shiftB) & c.maxB, c.maxB, 255));
-    lpDTCon->rgbTransmit = {b8, g8, r8};
-    lpDTCon->dwColorKey = 0xFF000000u | (std::uint32_t{r8} << 16) | (std::uint32_t{g8} << 8) | b8;
-    DebugLogF("SetTrans(filename) lpDTCon->wTransmit_16 = (%x)", lpDTCon->wTransmit_16);
+    context_.rgbTransmit = {b8, g8, r8};
+    context_.dwColorKey = 0xFF000000u | (std::uint32_t{r8} << 16) | (std::uint32_t{g8} << 8) | b8;
+    DebugLogF("SetTrans(filename) lpDTCon->wTransmit_16 = (%x)", context_.wTransmit_16);
     return 1;
 }
 
@@ -186,7 +186,7 @@ void Direct3DBackEnd::SetFontColour(Font& font, const platform::PaletteEntry& e)
     font.d3dxSprite = true;
 }
 
-void Direct3DBackEnd::TakeFontId(int* fontId) { *fontId = lpDTCon->nFontId++; }
+void Direct3DBackEnd::TakeFontId(int* fontId) { *fontId = context_.nFontId++; }
 
 void Direct3DBackEnd::PaintGlyph(platform::GlyphCache& glyphs, SD* surface, int x, int y, int height, std::uint16_t code,
                                  std::uint32_t colour)
@@ -217,13 +217,13 @@ void Direct3DBackEnd::TextOut(Font& font, SD* dst, int x, int y, const char* tex
             return;
         font.DrawGlyphs(&font.work, 0, 0, &font.work, 0, 0, text, nullptr);
         font.DrawIcons(&font.work, 0, 0, text);
-        if (lpDTCon->lpTarget != nullptr)
-            SetRenderTarget(lpDTCon->lpTarget);
+        if (context_.lpTarget != nullptr)
+            SetRenderTarget(context_.lpTarget);
         DDBlt(dst, x, y, w, h, &font.work, 0, 0, 1);
         return;
     }
-    if (lpDTCon->lpTarget != nullptr)
-        SetRenderTarget(lpDTCon->lpTarget);
+    if (context_.lpTarget != nullptr)
+        SetRenderTarget(context_.lpTarget);
 }
 
 // Only caches whose textures the device reset made anew are drawn again.
@@ -262,8 +262,8 @@ bool Direct3DBackEnd::FadeStep(const FadeStepArgs& args)
         memory.revisionAfter = pixels->Revision();
         memory.valid = true;
     }
-    if (lpDTCon->lpTarget != nullptr)
-        SetRenderTarget(lpDTCon->lpTarget);
+    if (context_.lpTarget != nullptr)
+        SetRenderTarget(context_.lpTarget);
     return true;
 }
 
@@ -281,13 +281,13 @@ int Direct3DBackEnd::PresentPaced(unsigned fps, int showFps, SD* sheet)
 {
     if (!lpDevice)
         return 1;
-    if (lpDTCon->bVirBackBuffer)
+    if (context_.bVirBackBuffer)
         CopyVirtualBackBuffer(&BackBuffer, &VirBackBuffer);
     // With vsync the presentation interval paces: the next refresh of the display. The desktop is
     // not switched to the game's rate, so on a display of another rate (75, 144 Hz) the game's own
     // pacer keeps the frame rate instead; the game would otherwise run at the display's speed.
     const unsigned refresh = platform::MonitorRefreshRate();
-    if (lpDTCon->intervalDefault && (fps == 0 || refresh == fps)) {
+    if (context_.intervalDefault && (fps == 0 || refresh == fps)) {
         platform::WaitForNextRefresh(refresh);
     } else {
         while (!DDWaitFrame(fps, showFps, sheet))
@@ -296,7 +296,7 @@ int Direct3DBackEnd::PresentPaced(unsigned fps, int showFps, SD* sheet)
     EndScene();
     if (lpDevice->Present() != D3DERR_DEVICELOST)
         return 1;
-    if (!lpDTCon->windowed)
+    if (!context_.windowed)
         DDShowWindow(platform::SW_SHOWMINNOACTIVE);
     return 0;
 }
@@ -320,28 +320,28 @@ int Direct3DBackEnd::SetDialogMode(int on)
 
 void Direct3DBackEnd::SetBackBufferMode(int on)
 {
-    if (lpDTCon->bVirBackBuffer && !on && VirBackBuffer.lpDT && VirBackBuffer.lpDT->lpSurface)
+    if (context_.bVirBackBuffer && !on && VirBackBuffer.lpDT && VirBackBuffer.lpDT->lpSurface)
         CopyVirtualBackBuffer(&BackBuffer, &VirBackBuffer);
-    lpDTCon->bVirBackBuffer = on;
-    lpDTCon->lpTarget = on ? &BackBuffer : &VirBackBuffer;
-    if (lpDTCon->lpTarget->lpDT && lpDTCon->lpTarget->lpDT->lpSurface)
-        SetRenderTarget(lpDTCon->lpTarget);
+    context_.bVirBackBuffer = on;
+    context_.lpTarget = on ? &BackBuffer : &VirBackBuffer;
+    if (context_.lpTarget->lpDT && context_.lpTarget->lpDT->lpSurface)
+        SetRenderTarget(context_.lpTarget);
 }
 
 void Direct3DBackEnd::CopyVirtualBackBuffer(SD* dst, SD* src)
 {
-    lpDTCon->bCopying = 1;
+    context_.bCopying = 1;
     SetAlphaOp(d3d::D3DTOP_DISABLE);
     DDBlt(dst, 0, 0, src->nWidth, src->nHeight, src, 0, 0, 0);
     SetAlphaOp(d3d::D3DTOP_SELECTARG1);
-    lpDTCon->bCopying = 0;
+    context_.bCopying = 0;
 }
 
 void Direct3DBackEnd::DescribeDevice(DisplayReportData& data) const
 {
     // What our own device knows of itself; Linux has no DirectX diagnostics, adapter names or
     // driver versions, so those lines are left out rather than invented.
-    const d3d::Caps& caps = lpDTCon->d3dCaps;
+    const d3d::Caps& caps = context_.d3dCaps;
     data.direct3DLines.push_back(std::string(Sjis("---デバイス")) + "0");
     data.direct3DLines.push_back("TextureMaxSize : (" + std::to_string(caps.maxTextureWidth) + "," +
                                  std::to_string(caps.maxTextureHeight) + ")");
@@ -393,7 +393,7 @@ int Direct3DBackEnd::ResetLostDevice()
     RecreateLiveSurfaces();
     for (Font* font : FontList)
         font->Restore();
-    if (!lpDTCon->windowed)
+    if (!context_.windowed)
         DDShowWindow(platform::SW_SHOWNORMAL); // undoes the minimising when Present failed
     DebugLog("Restore Out");
     return 1;

@@ -47,9 +47,11 @@ bool SetUpDirect3D(int width, int height, int bpp, platform::FrameSink* frameSin
         return false;
     }
     direct3DCreated = true;
-    lpDTCon = std::make_unique<DTCon>();
-    ChooseBackEnd(std::make_unique<Direct3DBackEnd>());
-    DTCon& con = *lpDTCon;
+    // From here on the layer is Direct3D's, even if the rest of the set-up fails: the start-up
+    // then releases it and tries DirectDraw.
+    auto backEnd = std::make_unique<Direct3DBackEnd>();
+    DTCon& con = backEnd->Context();
+    ChooseBackEnd(std::move(backEnd));
     con.dwAlphaOp = d3d::D3DTOP_MODULATE;
     con.windowed = DDConfig.windowMode != 0;
     if (con.windowed && DDConfig.vsync)

@@ -22,18 +22,16 @@ namespace {
 std::string Text(const char* utf8, const std::string& name) { return std::string(Sjis(utf8)) + name; }
 
 // The load key: the transparent colour in 8 bits per channel, opaque.
-std::uint32_t LoadKey()
+std::uint32_t LoadKey(const DTCon& con)
 {
-    const DTCon& con = *lpDTCon;
     const RgbTriple& c = DDConfig.bpp == 16 ? con.rgbPal0 : con.rgbTransmit;
     return 0xFF000000u | (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
 }
 
-bool CreateBlank(const CreateSurfaceArgs& a)
+bool CreateBlank(const CreateSurfaceArgs& a, DTCon& con)
 {
     SD& sd = *a.sd;
     DT& dt = *sd.lpDT;
-    DTCon& con = *lpDTCon;
     if (!a.restore) {
         sd.szSurfaceType = "OffScreen";
         sd.szFileName = "E";
@@ -103,7 +101,7 @@ bool CreateBlank(const CreateSurfaceArgs& a)
 bool Direct3DBackEnd::CreateBlankSurface(const CreateSurfaceArgs& args)
 {
     args.sd->AllocDeviceData();
-    return CreateBlank(args);
+    return CreateBlank(args, context_);
 }
 
 int Direct3DBackEnd::CreateSurfaceFromFile(const SurfaceFileArgs& a)
@@ -114,7 +112,7 @@ int Direct3DBackEnd::CreateSurfaceFromFile(const SurfaceFileArgs& a)
     sd->AllocDeviceData();
     platform::BmpImage bmp;
     DT& dt = *sd->lpDT;
-    DTCon& con = *lpDTCon;
+    DTCon& con = context_;
     if (!a.restore) {
         sd->szSurfaceType = "OffScreenFromFile";
         sd->szFileName = bmpFile;
@@ -145,7 +143,7 @@ int Direct3DBackEnd::CreateSurfaceFromFile(const SurfaceFileArgs& a)
             DebugLog(Sjis("DDCreateSurfaceFromFile Err DTMEMORYTYPE_VIDEO_NORTの指定は未対応です。DTMEMORYTYPE_VIDEO_RTでテクスチャを作成します。"));
             memType = DTMEMORYTYPE_VIDEO_RT;
         }
-        const std::uint32_t key = LoadKey();
+        const std::uint32_t key = LoadKey(con);
         if (memType == DTMEMORYTYPE_VIDEO_RT) {
             dt.bRenderTarget = 0;
             const HRESULT hr = lpDevice->CreateTextureFromImage(bmp, w, h, d3d::Pool::Managed, key, dt.lpTexture);
@@ -209,7 +207,7 @@ bool Direct3DBackEnd::CreateMirror(SD* dst, SD* src, int cellW, int cellH)
     if (cellW == 0 || cellH != 0)
         return true;
     if (dst->lpDT && dst->lpDT->bRenderTarget && dst->lpDT->lpSurface)
-        lpDevice->Clear(*dst->lpDT->lpSurface, dst->lpDT->lpSurface->Bounds(), lpDTCon->dwColorPal0);
+        lpDevice->Clear(*dst->lpDT->lpSurface, dst->lpDT->lpSurface->Bounds(), context_.dwColorPal0);
     for (int i = 0; i < src->nWidth / cellW; ++i)
         DDBltStretch({dst, i * cellW, 0, cellW, src->nHeight, src, i * cellW + cellW, 0, -cellW, src->nHeight, 0});
     return true;
@@ -222,23 +220,23 @@ void Direct3DBackEnd::AdjustTextureSize(int* w, int* h) const
             return v;
         return 2 * static_cast<int>(std::bit_floor(static_cast<unsigned>(v)));
     };
-    if (lpDTCon->bPow2) {
+    if (context_.bPow2) {
         *w = pow2(*w);
         *h = pow2(*h);
     }
-    if (lpDTCon->bSquare)
+    if (context_.bSquare)
         *w = *h = std::max(*w, *h);
 }
 
 bool Direct3DBackEnd::CheckTextureSize(unsigned w, unsigned h) const
 {
     bool ok = true;
-    if (w > static_cast<unsigned>(lpDTCon->d3dCaps.maxTextureWidth)) {
-        ReportError(Sjis("このビデオカードでは横幅%dを超える画像はサポートされていません！"), lpDTCon->d3dCaps.maxTextureWidth);
+    if (w > static_cast<unsigned>(context_.d3dCaps.maxTextureWidth)) {
+        ReportError(Sjis("このビデオカードでは横幅%dを超える画像はサポートされていません！"), context_.d3dCaps.maxTextureWidth);
         ok = false;
     }
-    if (h > static_cast<unsigned>(lpDTCon->d3dCaps.maxTextureHeight)) {
-        ReportError(Sjis("このビデオカードでは縦幅%dを超える画像はサポートされていません！"), lpDTCon->d3dCaps.maxTextureHeight);
+    if (h > static_cast<unsigned>(context_.d3dCaps.maxTextureHeight)) {
+        ReportError(Sjis("このビデオカードでは縦幅%dを超える画像はサポートされていません！"), context_.d3dCaps.maxTextureHeight);
         ok = false;
     }
     return ok;

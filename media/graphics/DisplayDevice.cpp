@@ -121,9 +121,7 @@ void DDUnInit()
         lpDevice.reset();
         direct3DCreated = false;
     }
-    // The back end goes first: the Direct3D one works on its context as long as it is chosen.
-    DropBackEnd();
-    lpDTCon.reset();
+    DropBackEnd(); // and with the Direct3D one its context
     LiveSurfaces.clear();
     DDConfig.initialised = 0;
 }

@@ -1,5 +1,6 @@
 #include "media/graphics/DrawingBackEnd.h"
 
+#include "media/graphics/Direct3DBackEnd.h"
 #include "media/graphics/DirectDrawBackEnd.h"
 #include "platform/window/CursorCount.h"
 
@@ -19,6 +20,8 @@ DrawingBackEnd& BackEnd()
 }
 
 bool UsingDirect3D() { return BackEnd().IsDirect3D(); }
+
+DTCon* Direct3DContext() { return UsingDirect3D() ? &static_cast<Direct3DBackEnd&>(BackEnd()).Context() : nullptr; }
 
 void ChooseBackEnd(std::unique_ptr<DrawingBackEnd> backEnd) { chosen = std::move(backEnd); }
 

@@ -19,7 +19,6 @@ SD VirBackBuffer;
 SD WorkSD;
 PixelChannels BackBufferChannels;
 PixelChannels SurfaceChannels;
-std::unique_ptr<DTCon> lpDTCon;
 std::unique_ptr<DDContext> lpDDContext;
 std::uint32_t dwTransmit = 0;
 

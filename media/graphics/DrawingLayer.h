@@ -1,7 +1,7 @@
 #pragma once
 // The global state of the drawing layer, and the render state every drawing operation consults.
-// The back end DDInit chose (DrawingBackEnd.h) keeps its context here: lpDTCon under Direct3D,
-// lpDDContext under DirectDraw.
+// DDInit chooses the back end (DrawingBackEnd.h); the Direct3D one owns its context (DTCon), the
+// DirectDraw one keeps its context in lpDDContext.
 #include "media/graphics/Surface.h"
 
 #include <cstdint>
@@ -89,13 +89,14 @@ extern SD VirBackBuffer;
 extern SD WorkSD;
 extern PixelChannels BackBufferChannels;
 extern PixelChannels SurfaceChannels;
-extern std::unique_ptr<DTCon> lpDTCon;
 extern std::unique_ptr<DDContext> lpDDContext;
 // DirectDraw: the transparent colour in the display format (index, 16-bit or 32-bit pixel).
 extern std::uint32_t dwTransmit;
 
 // True when DDInit chose the Direct3D back end; code that must know the back end asks this.
 [[nodiscard]] bool UsingDirect3D();
+// The Direct3D context while that back end is chosen; null otherwise.
+[[nodiscard]] DTCon* Direct3DContext();
 
 // The Direct3D scene around the drawing of a frame: begun on the first drawing, ended before the
 // present. 0 while the device is lost or without Direct3D.

@@ -30,7 +30,17 @@ struct BackEnd {
     int direct3D; // the System.ini value
 };
 
+void PrintTo(const BackEnd& backEnd, std::ostream* out)
+{
+    *out << backEnd.name;
+}
+
 enum class Desktop { Bare, WindowManager };
+
+void PrintTo(Desktop desktop, std::ostream* out)
+{
+    *out << (desktop == Desktop::Bare ? "no window manager" : "openbox");
+}
 
 using Setup = std::tuple<BackEnd, Desktop>;
 
@@ -245,11 +255,24 @@ TEST_P(FullScreenXvfbTest, TheGameStandsStillWhileAnotherWindowIsActiveOrItIsMin
     };
     EXPECT_FALSE(standsStill()) << "the title runs while the game is active";
 
-    // Another window becomes the active one, as Alt+Tab makes it, and then the game again.
+    // Another window becomes the active one, and then the game again: by Alt+Tab where a window
+    // manager switches windows, else as it would.
     const Window other = screen->MakeWindow(100, 100, 300, 200, 0x2060A0);
-    screen->Activate(other);
+    if (screen->HasWindowManager()) {
+        screen->Activate(game); // the new window may have taken the focus
+        ASSERT_TRUE(WaitFor([&] { return screen->ActiveWindow() == game; }, 5000));
+        screen->PressAltTab();
+        EXPECT_TRUE(WaitFor([&] { return screen->ActiveWindow() == other; }, 5000)) << "Alt+Tab does not switch";
+    } else {
+        screen->Activate(other);
+    }
     EXPECT_TRUE(WaitFor(standsStill, 5000)) << "the game runs on while another window is active";
-    screen->Activate(game);
+    if (screen->HasWindowManager()) {
+        screen->PressAltTab();
+        EXPECT_TRUE(WaitFor([&] { return screen->ActiveWindow() == game; }, 5000)) << "Alt+Tab does not switch back";
+    } else {
+        screen->Activate(game);
+    }
     EXPECT_TRUE(goesOn()) << "the game does not go on when active again";
     ExpectTheGameOnScreen(); // over the other window, whose place shows the game again
 

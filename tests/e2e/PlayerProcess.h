@@ -15,7 +15,9 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/socket.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -103,6 +105,40 @@ private:
     pid_t pid_ = -1;
     bool exited_ = false;
     long maxRssKb_ = 0;
+};
+
+// A datagram socket standing for the construction tool, which test play notifies (PLAYER_TOOL_SOCKET).
+class ToolSocket {
+public:
+    explicit ToolSocket(const fs::path& path)
+    {
+        fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    }
+    ~ToolSocket() { ::close(fd_); }
+    ToolSocket(const ToolSocket&) = delete;
+    ToolSocket& operator=(const ToolSocket&) = delete;
+
+    // Every datagram that waits, as "kind size value" texts.
+    std::vector<std::string> Drain()
+    {
+        std::vector<std::string> all;
+        for (;;) {
+            std::int32_t words[4] = {};
+            const ssize_t got = ::recv(fd_, words, sizeof words, MSG_DONTWAIT);
+            if (got < 0)
+                return all;
+            all.push_back(got == 12 ? std::to_string(words[0]) + " " + std::to_string(words[1]) + " " +
+                                          std::to_string(words[2])
+                                    : "bad size " + std::to_string(got));
+        }
+    }
+
+private:
+    int fd_ = -1;
 };
 
 class PlayerProcessTest : public ::testing::Test {

@@ -2,9 +2,6 @@
 // folder, one copy per folder, ended in order by a close request, notifying the tool in test play.
 #include "tests/e2e/PlayerProcess.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
-
 using namespace e2e;
 
 namespace {
@@ -90,41 +87,6 @@ TEST_F(PlayerProcessTest, AnotherGameFolderRunsBesideWithoutAQuestion)
     EXPECT_EQ(first.WaitExit(5000), 0);
     EXPECT_EQ(other.WaitExit(5000), 0);
 }
-
-namespace {
-
-class ToolSocket {
-public:
-    explicit ToolSocket(const fs::path& path)
-    {
-        fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-        EXPECT_EQ(::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    }
-    ~ToolSocket() { ::close(fd_); }
-
-    // Every datagram that waits, as "kind size value" texts.
-    std::vector<std::string> Drain()
-    {
-        std::vector<std::string> all;
-        for (;;) {
-            std::int32_t words[4] = {};
-            const ssize_t got = ::recv(fd_, words, sizeof words, MSG_DONTWAIT);
-            if (got < 0)
-                return all;
-            all.push_back(got == 12 ? std::to_string(words[0]) + " " + std::to_string(words[1]) + " " +
-                                          std::to_string(words[2])
-                                    : "bad size " + std::to_string(got));
-        }
-    }
-
-private:
-    int fd_ = -1;
-};
-
-} // namespace
 
 TEST_F(PlayerProcessTest, TestPlayNotifiesStartThenTwoOrderlyEnds)
 {

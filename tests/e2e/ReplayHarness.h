@@ -98,6 +98,7 @@ inline fs::path StoredSecondSave()
 struct ReplayRun {
     std::vector<std::string> scriptFiles;
     std::map<std::string, std::string> startSaves; // user_data files by name, written before the start
+    Environment environment;                        // more of the player's environment
     int frameRate = 60;
     bool capture = false;
     fs::path game;
@@ -134,6 +135,8 @@ protected:
                                         {"PLAYER_INPUT_SCRIPT", "@" + keys.string()},
                                         {"PLAYER_BOX_LOG", run.boxes.string()},
                                         {"PLAYER_FONT_FILE", golden::kPinnedFontFile}});
+        for (const auto& [name, value] : run.environment)
+            environment[name] = value;
         if (run.capture)
             environment["PLAYER_FRAME_CAPTURE"] = std::to_string(kCaptureEvery) + ":" + run.frames.string();
         run.started = std::chrono::steady_clock::now();

@@ -2,7 +2,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/keysym.h>
 
 #include <cerrno>
 #include <chrono>
@@ -312,6 +314,64 @@ void XvfbScreen::Minimise(Window window)
     else
         XUnmapWindow(display_, window);
     XSync(display_, False);
+}
+
+void XvfbScreen::PressAltTab()
+{
+    const KeyCode alt = XKeysymToKeycode(display_, XK_Alt_L);
+    const KeyCode tab = XKeysymToKeycode(display_, XK_Tab);
+    for (const auto& [key, down] : {std::pair{alt, True}, std::pair{tab, True}, std::pair{tab, False}}) {
+        XTestFakeKeyEvent(display_, key, down, CurrentTime);
+        XSync(display_, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // Alt goes up once the window manager is switching (its list of windows is shown), as a hand
+    // lets go once it sees the list: released earlier, before the window manager holds the
+    // keyboard, the release would never reach it and the switch would not end.
+    for (int i = 0; i < 250 && !CyclePopupShown(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    XTestFakeKeyEvent(display_, alt, False, CurrentTime);
+    XSync(display_, False);
+}
+
+bool XvfbScreen::CyclePopupShown()
+{
+    Window rootReturn = 0, parentReturn = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    bool shown = false;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &rootReturn, &parentReturn, &children, &count) == 0)
+        return false;
+    for (unsigned i = 0; i < count && !shown; ++i) {
+        XClassHint hint{};
+        if (XGetClassHint(display_, children[i], &hint) == 0)
+            continue;
+        XWindowAttributes attributes{};
+        shown = hint.res_class != nullptr && std::string(hint.res_class) == "OPENBOX_FOCUS_CYCLE_POPUP" &&
+                XGetWindowAttributes(display_, children[i], &attributes) != 0 && attributes.map_state == IsViewable;
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return shown;
+}
+
+Window XvfbScreen::ActiveWindow()
+{
+    Window active = 0;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_ACTIVE_WINDOW", False), 0,
+                           1, False, XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+        data != nullptr) {
+        if (format == 32 && items == 1)
+            active = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+        XFree(data);
+    }
+    return active;
 }
 
 void XvfbScreen::PressKey(Window window, unsigned long keysym)

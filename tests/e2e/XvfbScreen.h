@@ -69,10 +69,17 @@ public:
     void Activate(Window window);
     // Minimises a window: through the window manager, or without one as it would (unmap).
     void Minimise(Window window);
+    // Alt+Tab on the keyboard (the window manager switches windows); the active window after it, as
+    // the window manager tells (0 when none).
+    void PressAltTab();
+    [[nodiscard]] Window ActiveWindow();
     // Presses and releases a key (an X keysym) in a window, as the keyboard would.
     void PressKey(Window window, unsigned long keysym);
 
 private:
+    // Whether openbox shows its list of windows to switch to.
+    bool CyclePopupShown();
+
     pid_t server_ = -1;
     pid_t windowManager_ = -1;
     Display* display_ = nullptr;

@@ -1,6 +1,10 @@
 // The six state-only command effects and the start event of a new game.
 #include "data/EventEffects.h"
 #include "data/Event.h"
+#include "data/FriendUnit.h"
+#include "data/GameProgress.h"
+#include "data/ItemRecord.h"
+#include "data/StageMap.h"
 #include "data/ValueOperations.h"
 #include "tests/events/EventBytes.h"
 #include "tests/support/SaveFixtures.h"

@@ -8,6 +8,7 @@
 // Each unit has HP 20 of 25 and SP 5 of 10. Events are added with AddEvent before the test runs
 // anything (the event list may move while it grows).
 #include "data/EventCommands.h"
+#include "data/GameProgress.h"
 #include "data/ItemRecord.h"
 #include "data/ValueOperations.h"
 #include "game/stage/EventMatching.h"

@@ -71,7 +71,7 @@ TEST(DrawingLayerStartUp, FailedDirect3DFallsBackToDirectDraw)
             platform::ArmDisplayFaultForTesting(c.fault);
         ASSERT_TRUE(game.Start()) << c.bpp;
         EXPECT_FALSE(UsingDirect3D());
-        EXPECT_FALSE(lpDTCon);
+        EXPECT_EQ(Direct3DContext(), nullptr);
         ASSERT_TRUE(lpDDContext);
         EXPECT_EQ(lpDD->Bpp(), c.bpp);
         EXPECT_TRUE(DDDisplayReportData().hasDirectDraw);
@@ -101,12 +101,14 @@ TEST(DrawingLayerStartUp, DDInitChoosesTheBackEndAndDDUnInitDropsIt)
             platform::ArmDisplayFaultForTesting(c.fault);
         EXPECT_EQ(DDInit(c.useD3D, nullptr, 640, 480, 32, 0, 1, 1, 60, 0, nullptr, nullptr, 0), c.started);
         EXPECT_EQ(UsingDirect3D(), c.direct3D);
+        EXPECT_EQ(Direct3DContext() != nullptr, c.direct3D);
         EXPECT_EQ(DDDisplayReportData().direct3D, c.direct3D);
         DDBoxFillAll(&BackBuffer, 0);
         EXPECT_EQ(DDBeginScene(), c.started && c.direct3D ? 1 : 0);
         DDEndScene();
         DDUnInit();
         EXPECT_FALSE(UsingDirect3D());
+        EXPECT_EQ(Direct3DContext(), nullptr);
     }
     ResetDrawingLayer();
 }

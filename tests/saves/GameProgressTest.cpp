@@ -1,6 +1,7 @@
 // Progress operations: companions, shop goods, music names, the next lap.
 #include "data/GameProgress.h"
 #include "data/SystemData.h"
+#include "data/WorldMap.h"
 #include "tests/support/SaveFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,10 @@
 // Save files: naming, the round trip through every slot, failed saves that keep the old file,
 // damaged files that leave the game in play alone, and older progress layouts.
+#include "data/FriendUnit.h"
+#include "data/GameProgress.h"
+#include "data/ItemRecord.h"
 #include "data/SaveFiles.h"
+#include "data/WorldMap.h"
 #include "tests/support/SaveFixtures.h"
 
 #include <gtest/gtest.h>

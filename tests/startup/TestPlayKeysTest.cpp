@@ -1,6 +1,9 @@
 // The test-play keys: what each of F1 to F8 changes in the game in play, and when the window
 // procedure applies them at all.
 #include "base/ProcessFlags.h"
+#include "data/FriendUnit.h"
+#include "data/GameProgress.h"
+#include "data/SkillRecord.h"
 #include "game/SceneManager.h"
 #include "shell/MainWindow.h"
 #include "shell/TestPlayKeys.h"

@@ -1,117 +1,29 @@
 #pragma once
 // A small loaded database for the progress, save and event-effect tests: two classes, three
 // items, two friend templates without random flags (so their stats do not depend on the seed),
-// the default world map and stage, and a fresh game in play.
-#include "data/ClassRecord.h"
-#include "data/Database.h"
-#include "data/FriendUnit.h"
-#include "data/GameProgress.h"
-#include "data/ItemRecord.h"
-#include "data/LandRecord.h"
-#include "data/SaveFiles.h"
-#include "data/SkillRecord.h"
-#include "data/StageMap.h"
-#include "data/WorldMap.h"
-#include "platform/GamePath.h"
+// the default world map and stage, and a fresh game in play. The set-up is in the source, so that
+// a test includes the headers of only the records it uses.
 #include "tests/data/RecordBytes.h"
 
+#include <cstdint>
 #include <string>
+
+class FriendUnit;
 
 namespace save_test {
 
-inline FriendUnit TemplateUnit(int32_t id, const char* name, int32_t offered)
-{
-    FriendUnit unit;
-    unit.id = id;
-    unit.name = name;
-    unit.classId = 1;
-    unit.level = 2;
-    unit.randomName = 0;
-    unit.randomGrowth = 0;
-    unit.randomSkills = 0;
-    unit.offeredAtStart = offered;
-    unit.staysOnOffer = 0;
-    return unit;
-}
+FriendUnit TemplateUnit(int32_t id, const char* name, int32_t offered);
 
 class GameDataTest : public record_test::DatabaseTest {
 protected:
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        LandTable.resize(2);
-        SkillTable.resize(2);
-        ItemTable.resize(3);
-        ItemTable[1].price = 100;
-        ItemTable[1].stackLimit = 99;
-        ItemTable[2].itemKind = kItemWeapon;
-        ItemTable[2].stackLimit = 9;
-        ClassTable.resize(2);
-        ClassTable[1].maxLevel = 5;
-        ClassTable[1].startStats[0] = 20;
-        ClassTable[1].endStats[0] = 60;
-        for (int i = 0; i < 3; ++i)
-            ItemTable[i].id = i;
-        FriendTemplates.clear();
-        FriendTemplates.push_back(FriendUnit());
-        FriendTemplates[0].classId = 0;
-        FriendTemplates.push_back(TemplateUnit(1, "hero", 0));
-        FriendTemplates.push_back(TemplateUnit(2, "mage", 1));
-        GameWorldMap.SetDefaults();
-        CurrentStage.SetDefaults();
-        CurrentProgress = GameProgress();
-        FriendUnit empty;
-        empty.classId = 0;
-        PartyList.assign(kPartySlotCount, empty);
-        SaveSlotList.assign(kSaveSlotCount, SaveSlotInfo());
-        platform::CreateGameFolder("user_data");
-        platform::GameFolder().Invalidate();
-    }
-    void TearDown() override
-    {
-        FriendTemplates.clear();
-        PartyList.assign(kPartySlotCount, FriendUnit());
-        CurrentProgress = GameProgress();
-        DatabaseTest::TearDown();
-    }
+    void SetUp() override;
+    void TearDown() override;
 
     // A game in play: the hero leads, money and items, a flag, a variable, a shop offer.
-    static void StartSomeGame()
-    {
-        CurrentProgress.scoutPoints = 1;
-        CurrentProgress.inventory.resize(ItemTable.size());
-        CurrentProgress.money = 600;
-        CurrentProgress.AddItem(1, 3);
-        CurrentProgress.AddShopGoods(ItemSlot(2, 1));
-        CurrentProgress.flags[17] = 1;
-        CurrentProgress.variables[3] = -42;
-        CurrentProgress.bgmNames[kBgmSlotStage] = "bgm\\Field.ogg";
-        CurrentProgress.worldMapX = 4;
-        CurrentProgress.worldMapY = 6;
-        CurrentProgress.StockCompanionShop();
-        AddUnitToParty(FriendTemplates[1]);
-        PartyList[0].leader = 1;
-    }
+    static void StartSomeGame();
 
-    [[nodiscard]] std::string SlotBytes(int slot) const
-    {
-        std::string path;
-        SaveSlotFileName(path, slot);
-        for (char& c : path)
-            if (c == '\\')
-                c = '/';
-        return folder_.ReadFile(path);
-    }
-    void WriteSlot(int slot, const std::string& bytes)
-    {
-        std::string path;
-        SaveSlotFileName(path, slot);
-        for (char& c : path)
-            if (c == '\\')
-                c = '/';
-        folder_.WriteFile(path, bytes);
-        platform::GameFolder().Invalidate();
-    }
+    [[nodiscard]] std::string SlotBytes(int slot) const;
+    void WriteSlot(int slot, const std::string& bytes);
 };
 
 } // namespace save_test

@@ -3,7 +3,6 @@
 // "none" entry 0 in every table, and helpers to add classes, skills and items; a scripted draw
 // source and a party stock.
 #include "data/ClassRecord.h"
-#include "data/Database.h"
 #include "data/EnemyUnit.h"
 #include "data/FriendUnit.h"
 #include "data/ItemRecord.h"
