@@ -24,13 +24,22 @@ struct XrgbFrame {
     [[nodiscard]] std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
 };
 
+// Where a conversion also keeps a copy of the back buffer's rows from firstRow on, packed
+// (width, at most kFrameWidth, times the pixel size apart), written by the pass that reads
+// them: a copy kept for the next compare then costs a store per block, not a pass of its own.
+struct RowCopy {
+    std::uint8_t* to = nullptr;
+    int firstRow = 0;
+};
+
 class FrameConverter {
 public:
     // Converts back into frame (a back buffer of another size is cut or bordered in black).
     // palette is needed for I8 back buffers only.
-    void Convert(const PixelSurface& back, const Palette256* palette, XrgbFrame& frame);
+    void Convert(const PixelSurface& back, const Palette256* palette, XrgbFrame& frame, const RowCopy& copy = {});
     // The same into any buffer of kFrameWidth x kFrameHeight pixels with a pitch in pixels.
-    void Convert(const PixelSurface& back, const Palette256* palette, std::uint32_t* out, std::ptrdiff_t outPitch);
+    void Convert(const PixelSurface& back, const Palette256* palette, std::uint32_t* out, std::ptrdiff_t outPitch,
+                 const RowCopy& copy = {});
 
     // How often the 8-bit table was built (tests check that it is not rebuilt every frame).
     [[nodiscard]] std::uint64_t TableBuilds() const { return tableBuilds_; }

@@ -25,9 +25,10 @@ public:
     [[nodiscard]] FrameConverter& Converter() { return converter_; }
 
 private:
-    // Compares back with the picture handed over last and keeps back's rows for the next compare;
-    // true when any pixel, the size or the format differs.
-    bool TakeChanges(const PixelSurface& back);
+    // The first row of back that differs from the picture handed over last (its height when
+    // none). When the size or the format differs, shapeChanged is set, the kept rows start blank
+    // and the answer is 0.
+    int FirstChangedRow(const PixelSurface& back, bool& shapeChanged);
 
     FrameConverter converter_;
     FrameSink* sink_ = nullptr;
