@@ -84,5 +84,49 @@ TEST(FrameHandOff, AnUnchangedPictureReachesACaptureAsTheSameFrame)
     EXPECT_EQ(handOff.FramesConverted(), 1u);
 }
 
+// The copy kept for the compare is written by the conversion pass from the first changed row on,
+// in every loop and at row widths that leave tails: a picture presented again after any change
+// is found unchanged, and one changed back is found changed.
+TEST(FrameHandOff, TheKeptPictureFollowsEveryChangeInEveryLoop)
+{
+    Palette256 palette;
+    PaletteEntry entries[256];
+    for (int i = 0; i < 256; ++i)
+        entries[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 5), static_cast<std::uint8_t>(255 - i), 0};
+    palette.SetEntries(0, 256, entries);
+    for (const PixelFormat format :
+         {PixelFormat::I8, PixelFormat::R5G6B5, PixelFormat::A1R5G5B5, PixelFormat::X8R8G8B8})
+        for (const bool portable : {false, true})
+            for (const int width : {640, 600, 70, 15}) {
+                SCOPED_TRACE(testing::Message() << static_cast<int>(format) << (portable ? " portable " : " wide ")
+                                                << width);
+                PixelSurface back(width, 480, format);
+                std::uint32_t seed = 99;
+                for (int y = 0; y < back.Height(); ++y)
+                    for (int x = 0; x < width; ++x)
+                        back.Set(x, y, (seed = seed * 1103515245u + 12345u) >> 8);
+                const Palette256* colours = format == PixelFormat::I8 ? &palette : nullptr;
+                FrameHandOff handOff;
+                handOff.Converter().UsePortableLoopForTesting(portable);
+                CountingSink sink;
+                handOff.SetSink(&sink);
+                const auto present = [&] { handOff.Present(back, colours); };
+                present();
+                present();
+                const std::uint32_t before = back.At(width / 2, 240);
+                back.Set(width - 1, 0, back.At(width - 1, 0) ^ 1); // the tail of the first row
+                back.Set(width - 1, 479, back.At(width - 1, 479) ^ 1);
+                present();
+                present();
+                back.Set(width / 2, 240, before ^ 2); // a middle row only
+                present();
+                present();
+                back.Set(width / 2, 240, before); // back to what an earlier frame showed
+                present();
+                present();
+                EXPECT_EQ(sink.events, "FUFUFUFU");
+            }
+}
+
 } // namespace
 } // namespace platform
