@@ -397,12 +397,6 @@ int OpenGameFileToRead(std::string_view gamePath, std::uint64_t& size)
     const int descriptor = OpenCheckedDescriptor(gamePath, "rb", info);
     if (descriptor < 0)
         return -1;
-    // Opened with nothing but O_NONBLOCK among the flags this clears. (It changes nothing for a
-    // regular file on most file systems, but a read must never be refused for it.)
-    if (::fcntl(descriptor, F_SETFL, 0) != 0) {
-        ::close(descriptor);
-        return -1;
-    }
     size = static_cast<std::uint64_t>(info.st_size);
     return descriptor;
 }

@@ -89,8 +89,10 @@ GamePathResolver& GameFolder();
 // link in its last component, and the file opened must be a regular file inside the game folder.
 std::FILE* OpenGameFile(std::string_view gamePath, const char* mode);
 
-// The same read-only open as a blocking descriptor, for a caller that reads the whole file at
-// once; size is the file's size when it was opened. -1 when the path does not resolve or open.
+// The same read-only open as a descriptor, for a caller that reads the whole file at once; size
+// is the file's size when it was opened. -1 when the path does not resolve or open. It is still
+// non-blocking, which a regular file does not heed on most file systems; a read refused with
+// EAGAIN is to clear O_NONBLOCK and read again.
 int OpenGameFileToRead(std::string_view gamePath, std::uint64_t& size);
 
 // Creates one folder (its parent must exist); true when it exists afterwards.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +60,7 @@ WholeFileRead ReadDescriptorInto(int descriptor, std::uint64_t expected, std::si
     if (expected > maxBytes)
         return WholeFileRead::TooLarge;
     std::size_t got = 0;
+    bool blocking = false;
     try {
         // One byte more than the size says: a file that grew since the check shows it there.
         bytes.resize(static_cast<std::size_t>(expected) + 1);
@@ -66,6 +68,12 @@ WholeFileRead ReadDescriptorInto(int descriptor, std::uint64_t expected, std::si
             const ssize_t count = ::read(descriptor, bytes.data() + got, bytes.size() - got);
             if (count < 0 && errno == EINTR)
                 continue;
+            // Opened non-blocking (a FIFO must not hold up the open); the rare file system that
+            // heeds that for a regular file is read blocking.
+            if (count < 0 && errno == EAGAIN && !blocking && ::fcntl(descriptor, F_SETFL, 0) == 0) {
+                blocking = true;
+                continue;
+            }
             if (count < 0) {
                 bytes.clear();
                 return WholeFileRead::Failed;

@@ -6,7 +6,7 @@
 #include "data/SkillRecord.h"
 #include "data/SystemData.h"
 #include "game/battle/BattleCore.h"
-#include "tests/units/UnitFixture.h"
+#include "tests/support/UnitFixture.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // defeat, the pages for a defeat, the round limit, the maximum level and several levels at once.
 #include "tests/battle/BattleFixture.h"
 
+#include "data/ItemRecord.h"
 #include "platform/Cp932.h"
 
 #include <string>

@@ -3,6 +3,7 @@
 #include "tests/battle/BattleFixture.h"
 
 #include "data/GameProgress.h"
+#include "data/ItemRecord.h"
 
 #include <vector>
 

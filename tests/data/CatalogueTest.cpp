@@ -10,6 +10,9 @@
 #include "data/SystemData.h"
 #include "platform/Cp932.h"
 
+#include <algorithm>
+#include <vector>
+
 using record_test::Bytes;
 using record_test::Hex;
 
@@ -279,3 +282,48 @@ TEST_F(CatalogueTest, WhereAnEffectLands)
 }
 
 } // namespace
+
+// A list file cut at every byte: the load fails with one report line, and the entries wholly
+// before the cut hold what was saved.
+TEST_F(CatalogueTest, AListCutAnywhereFailsAndKeepsTheEntriesBeforeTheCut)
+{
+    GameSystem.itemKinds.resize(2);
+    Vector<ItemRecord> saved(4);
+    const char* const names[] = {"", "a", "sixteen bytes ok", "a name with\r\na break and more than thirty-two bytes"};
+    for (int i = 0; i < 4; ++i) {
+        saved[i].name = names[i];
+        saved[i].description = names[3 - i];
+        saved[i].price = 100 + i;
+        saved[i].statValue[8] = i;
+    }
+    const std::string whole = ListFile(saved);
+    // Where each entry's body ends in the file: the version and the count come first.
+    std::vector<std::size_t> ends;
+    std::size_t at = 8;
+    for (ItemRecord& entry : saved) {
+        DataStream body = DataFile::ForWriting({}, "memory");
+        entry.Save(*body);
+        at += body->Bytes().size();
+        ends.push_back(at);
+    }
+    ASSERT_EQ(at, whole.size());
+    for (std::size_t cut = 8; cut < whole.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        const int linesBefore = ReportLines();
+        Vector<ItemRecord> table;
+        EXPECT_FALSE(LoadList(whole.substr(0, cut), table));
+        EXPECT_EQ(ReportLines(), linesBefore + 1);
+        for (std::size_t i = 0; i < ends.size() && ends[i] <= cut; ++i) {
+            ASSERT_LT(i, table.size());
+            EXPECT_EQ(table[static_cast<int>(i)].price, saved[static_cast<int>(i)].price);
+            EXPECT_EQ(table[static_cast<int>(i)].statValue[8], saved[static_cast<int>(i)].statValue[8]);
+            std::string description = saved[static_cast<int>(i)].description;
+            description.erase(std::remove(description.begin(), description.end(), '\r'), description.end());
+            EXPECT_EQ(table[static_cast<int>(i)].description, description);
+        }
+    }
+    Vector<ItemRecord> table;
+    ASSERT_TRUE(LoadList(whole, table));
+    EXPECT_EQ(table[3].name, "a name with\na break and more than thirty-two bytes");
+    EXPECT_EQ(table[0].description, table[3].name);
+}

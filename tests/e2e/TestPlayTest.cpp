@@ -18,6 +18,7 @@
 #include "tools/make-demo-game/DemoStory.h"
 
 #include <algorithm>
+#include <ostream>
 
 using namespace e2e;
 
@@ -46,6 +47,11 @@ constexpr TestPlayCase kCases[] = {
     // turn's page waits.
     {"InTheBattles", "TestPlayInBattle.script", 1, false, 12},
 };
+
+void PrintTo(const TestPlayCase& c, std::ostream* out)
+{
+    *out << c.script;
+}
 
 std::string CaseName(const ::testing::TestParamInfo<TestPlayCase>& info)
 {

@@ -8,7 +8,7 @@
 #include "data/StageMap.h"
 #include "data/SystemData.h"
 #include "game/stage/StageBoard.h"
-#include "tests/units/UnitFixture.h"
+#include "tests/support/UnitFixture.h"
 
 #include <deque>
 #include <ostream>

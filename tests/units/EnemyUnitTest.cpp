@@ -1,5 +1,7 @@
-#include "tests/units/UnitFixture.h"
+#include "tests/support/UnitFixture.h"
 
+#include "data/ClassRecord.h"
+#include "data/SystemData.h"
 #include "data/ValueOperations.h"
 #include "tests/support/RecordingMessageBoxes.h"
 

@@ -1,5 +1,8 @@
-#include "tests/units/UnitFixture.h"
+#include "tests/support/UnitFixture.h"
 
+#include "data/ClassRecord.h"
+#include "data/ItemRecord.h"
+#include "data/SystemData.h"
 #include "platform/CRandom.h"
 
 #include <gtest/gtest.h>

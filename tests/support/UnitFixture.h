@@ -1,13 +1,11 @@
 #pragma once
 // A small database in memory for the unit tests: default system data with explicit numbers, a
 // "none" entry 0 in every table, and helpers to add classes, skills and items; a scripted draw
-// source and a party stock.
-#include "data/ClassRecord.h"
+// source and a party stock. The set-up and the helpers are in the source, so that a test includes
+// the headers of only the records it uses.
 #include "data/EnemyUnit.h"
 #include "data/FriendUnit.h"
-#include "data/ItemRecord.h"
 #include "data/SkillRecord.h"
-#include "data/SystemData.h"
 #include "data/UnitProgress.h"
 #include "data/UnitRandom.h"
 #include "tests/data/RecordBytes.h"
@@ -15,6 +13,9 @@
 #include <array>
 #include <map>
 #include <memory>
+
+class ClassRecord;
+class ItemRecord;
 
 namespace unit_test {
 
@@ -73,46 +74,12 @@ private:
 
 class UnitTest : public record_test::DatabaseTest {
 protected:
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        GameSystem.bonusPointsMin = GameSystem.bonusPointsMax = 0;
-        GameSystem.aptitudePointsMin = GameSystem.aptitudePointsMax = 0;
-        for (double& weight : GameSystem.bonusWeight)
-            weight = 1.0;
-        SkillTable.resize(1);
-        ItemTable.resize(1);
-        ClassTable.resize(1);
-        ClassTable[0].name = "none";
-        ItemTable[0].stackLimit = 99;
-    }
+    void SetUp() override;
 
     // A class whose stats start at start and, where end is not 0, end there.
-    ClassRecord& AddClass(int32_t maxLevel, std::array<int32_t, 9> start, std::array<int32_t, 9> end)
-    {
-        ClassRecord& added = ClassTable.emplace_back();
-        added.id = static_cast<int32_t>(ClassTable.size() - 1);
-        added.maxLevel = maxLevel;
-        std::copy(start.begin(), start.end(), added.startStats);
-        std::copy(end.begin(), end.end(), added.endStats);
-        added.FitKindLists();
-        return added;
-    }
-    SkillRecord& AddSkill(int32_t kindIndex, int32_t skillKind = kSkillWeaponAttack)
-    {
-        SkillRecord& added = SkillTable.emplace_back();
-        added.id = static_cast<int32_t>(SkillTable.size() - 1);
-        added.kindIndex = kindIndex;
-        added.skillKind = skillKind;
-        return added;
-    }
-    ItemRecord& AddItem(int32_t itemKind)
-    {
-        ItemRecord& added = ItemTable.emplace_back();
-        added.id = static_cast<int32_t>(ItemTable.size() - 1);
-        added.itemKind = itemKind;
-        return added;
-    }
+    ClassRecord& AddClass(int32_t maxLevel, std::array<int32_t, 9> start, std::array<int32_t, 9> end);
+    SkillRecord& AddSkill(int32_t kindIndex, int32_t skillKind = kSkillWeaponAttack);
+    ItemRecord& AddItem(int32_t itemKind);
 
     // A friend of the class without any random flag, so nothing draws.
     static FriendUnit FixedFriend(int32_t classId, int32_t level)
