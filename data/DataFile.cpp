@@ -166,7 +166,7 @@ bool DataFile::ReadStringChecked(std::string& text, bool stripCR)
         return false;
     }
     const char* start = bytes_.data() + position_;
-    AssignStoredText(text, start, ScanStoredText(start, static_cast<std::size_t>(length), BytesLeft()), stripCR);
+    ReadStoredText(text, start, static_cast<std::size_t>(length), BytesLeft(), stripCR);
     position_ += static_cast<std::size_t>(length);
     return true;
 }

@@ -257,7 +257,7 @@ std::size_t DataRecord::LoadWholeBody(std::string_view bytes, const RecordLayout
         const auto readable = static_cast<std::size_t>(end - at) - 4;
         if (length == 0 || length > readable || length > 0x7FFFFFFFu)
             return 0;
-        AssignStoredText(text, at + 4, ScanStoredText(at + 4, length, readable), stripCR);
+        ReadStoredText(text, at + 4, length, readable, stripCR);
         at += 4 + length;
     }
     return static_cast<std::size_t>(at - bytes.data());

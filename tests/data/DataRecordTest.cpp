@@ -106,17 +106,21 @@ TEST_F(DataRecordTest, StoredTextsEndAtTheirFirstNulAndLoseCarriageReturnsOnlyWh
                 std::string expected = stored.substr(0, std::min(nulAt, size));
                 std::string stripped = expected;
                 stripped.erase(std::remove(stripped.begin(), stripped.end(), '\r'), stripped.end());
+                // The text read into a longer one, an empty one, and one of its own size.
+                const std::string olds[] = {"old text that is longer than any of these", "", std::string(size - 1, 'z')};
                 for (const bool stripCR : {false, true})
-                    for (const std::string& after : {std::string(), Bytes().Str("tail").str()}) {
-                        SCOPED_TRACE(testing::Message() << "size " << size << " nul " << nulAt << " cr " << crAt
-                                                        << (stripCR ? " stripped" : "") << (after.empty() ? "" : " with more"));
-                        const std::string bytes = Bytes().I32(static_cast<int32_t>(size)).Raw(stored).Raw(after);
-                        DataStream file = DataFile::ForReading(bytes, "memory");
-                        std::string text = "old text that is longer than any of these";
-                        ASSERT_TRUE(file->ReadString(text, stripCR));
-                        EXPECT_EQ(text, stripCR ? stripped : expected);
-                        EXPECT_EQ(file->BytesLeft(), after.size());
-                    }
+                    for (const std::string& after : {std::string(), Bytes().Str("tail").str()})
+                        for (const std::string& old : olds) {
+                            SCOPED_TRACE(testing::Message() << "size " << size << " nul " << nulAt << " cr " << crAt
+                                                            << (stripCR ? " stripped" : "") << (after.empty() ? "" : " with more")
+                                                            << " over " << old.size());
+                            const std::string bytes = Bytes().I32(static_cast<int32_t>(size)).Raw(stored).Raw(after);
+                            DataStream file = DataFile::ForReading(bytes, "memory");
+                            std::string text = old;
+                            ASSERT_TRUE(file->ReadString(text, stripCR));
+                            EXPECT_EQ(text, stripCR ? stripped : expected);
+                            EXPECT_EQ(file->BytesLeft(), after.size());
+                        }
             }
 }
 

@@ -388,10 +388,10 @@ TEST(DemoUnitArtTest, EveryDemoClassHasAFaceAndMapFigures)
         FriendUnit friendUnit;
         EnemyUnit enemyUnit;
         friendUnit.classId = enemyUnit.classId = c;
-        // Most of each cell is opaque.
-        EXPECT_GT(drawn([&] { DrawFace(friendUnit, &BackBuffer, 100, 60); }, 100, 60, 48, 48), 48 * 48 / 2) << c;
-        EXPECT_GT(drawn([&] { DrawMapSprite(friendUnit, &BackBuffer, 200, 100, 0); }, 200, 100, 32, 32), 32 * 32 / 2) << c;
-        EXPECT_GT(drawn([&] { DrawMapSprite(enemyUnit, &BackBuffer, 300, 100, 0); }, 300, 100, 32, 32), 32 * 32 / 2) << c;
+        // A figure fills a good part of each cell (a bust or a standing figure on its keyed ground).
+        EXPECT_GT(drawn([&] { DrawFace(friendUnit, &BackBuffer, 100, 60); }, 100, 60, 48, 48), 48 * 48 / 4) << c;
+        EXPECT_GT(drawn([&] { DrawMapSprite(friendUnit, &BackBuffer, 200, 100, 0); }, 200, 100, 32, 32), 32 * 32 / 4) << c;
+        EXPECT_GT(drawn([&] { DrawMapSprite(enemyUnit, &BackBuffer, 300, 100, 0); }, 300, 100, 32, 32), 32 * 32 / 4) << c;
     }
     ClassTable.clear();
     SkillTable.clear();

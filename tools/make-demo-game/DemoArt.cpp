@@ -2,7 +2,9 @@
 // menu words, star cursors and a deep blue window fill, all in one designed palette.
 #include "tools/make-demo-game/DemoArt.h"
 
-#include "platform/Cp932.h"
+#include "tools/make-demo-game/DemoCanvas.h"
+#include "tools/make-demo-game/DemoWords.h"
+
 #include "platform/fonts/GlyphCache.h"
 
 #include <algorithm>
@@ -41,18 +43,6 @@ void Ramp(std::array<platform::PaletteEntry, 256>& p, int first, int count, std:
         p[static_cast<std::size_t>(first + i)] = Entry(Along(stops, count > 1 ? i / static_cast<double>(count - 1) : 0.0));
 }
 
-// Ordered dithering between neighbouring ramp entries, so gradients show no bands.
-constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-
-std::uint8_t Dithered(int first, int count, double t, int x, int y)
-{
-    const double v = std::clamp(t, 0.0, 1.0) * (count - 1);
-    int i = static_cast<int>(v);
-    if (v - i > (kBayer[y & 3][x & 3] + 0.5) / 16.0)
-        ++i;
-    return static_cast<std::uint8_t>(first + std::min(i, count - 1));
-}
-
 // The 15-bit generator of the C library, so the sky is the same on every run.
 struct Scatter {
     std::uint32_t state;
@@ -62,142 +52,6 @@ struct Scatter {
         return static_cast<int>((state >> 16) & 0x7FFF) % below;
     }
 };
-
-class Canvas {
-public:
-    explicit Canvas(gfx::DemoSheet& sheet) : s_(sheet) {}
-    int Width() const { return s_.width; }
-    int Height() const { return s_.height; }
-    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < s_.width && y < s_.height; }
-    void Set(int x, int y, int colour)
-    {
-        if (Inside(x, y))
-            s_.indices[static_cast<std::size_t>(y * s_.width + x)] = static_cast<std::uint8_t>(colour);
-    }
-    int Get(int x, int y) const { return Inside(x, y) ? s_.indices[static_cast<std::size_t>(y * s_.width + x)] : kKey; }
-    void Fill(int x, int y, int w, int h, int colour)
-    {
-        for (int j = y; j < y + h; ++j)
-            for (int i = x; i < x + w; ++i)
-                Set(i, j, colour);
-    }
-
-private:
-    gfx::DemoSheet& s_;
-};
-
-// ---- words ------------------------------------------------------------------------------------
-
-// Anti-aliased coverage of a line of text, 0..255 per pixel.
-struct Coverage {
-    int width = 0;
-    int height = 0;
-    std::vector<int> at;
-    int Get(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height ? at[static_cast<std::size_t>(y * width + x)] : 0; }
-};
-
-// The text (UTF-8) at a font height, glyphs spaced by their advance plus `spacing`.
-Coverage SetText(platform::GlyphCache& glyphs, const char* utf8, int size, int spacing, int margin)
-{
-    const std::string text = platform::Sjis(utf8);
-    std::vector<std::uint16_t> codes;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < text.size())
-            codes.push_back(static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(text[++i])));
-        else
-            codes.push_back(b);
-    }
-    int width = 2 * margin;
-    for (std::uint16_t code : codes)
-        width += glyphs.Glyph(size, code, platform::GlyphMode::AntiAliased).advance + spacing;
-    Coverage c{width, size + 2 * margin, {}};
-    c.at.assign(static_cast<std::size_t>(c.width * c.height), 0);
-    int pen = margin;
-    for (std::uint16_t code : codes) {
-        const platform::GlyphBitmap& g = glyphs.Glyph(size, code, platform::GlyphMode::AntiAliased);
-        for (int y = 0; y < g.height; ++y)
-            for (int x = 0; x < g.width; ++x) {
-                const int px = pen + g.left + x, py = margin + g.top + y;
-                if (px >= 0 && py >= 0 && px < c.width && py < c.height)
-                    c.at[static_cast<std::size_t>(py * c.width + px)] = std::max(c.at[static_cast<std::size_t>(py * c.width + px)], int{g.At(x, y)});
-            }
-        pen += g.advance + spacing;
-    }
-    return c;
-}
-
-// Heavier strokes: each pixel takes the strongest coverage of itself and its left and upper
-// neighbours, for a face too light for a title.
-Coverage Emboldened(const Coverage& c)
-{
-    Coverage b{c.width + 1, c.height + 1, {}};
-    b.at.assign(static_cast<std::size_t>(b.width * b.height), 0);
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x)
-            b.at[static_cast<std::size_t>(y * b.width + x)] =
-                std::max({c.Get(x, y), c.Get(x - 1, y), c.Get(x, y - 1), c.Get(x - 1, y - 1)});
-    return b;
-}
-
-struct WordStyle {
-    int outline;       // outline radius in pixels
-    int shadow;        // drop shadow offset
-    double lightTop;   // gold at the top of the letters (0..1 of the gold ramp)
-    double lightBottom;
-};
-
-// Paints words at (x, y): shadow, dark outline, then the letters in a vertical gold gradient,
-// their anti-aliased rim one shade darker.
-void PaintWords(Canvas& canvas, const Coverage& c, int x, int y, const WordStyle& style)
-{
-    const auto solid = [&](int i, int j) { return c.Get(i, j) >= 96; };
-    const auto near = [&](int i, int j, int r) {
-        for (int dy = -r; dy <= r; ++dy)
-            for (int dx = -r; dx <= r; ++dx)
-                if (dx * dx + dy * dy <= r * r + r && solid(i + dx, j + dy))
-                    return true;
-        return false;
-    };
-    int top = c.height, bottom = 0;
-    for (int j = 0; j < c.height; ++j)
-        for (int i = 0; i < c.width; ++i)
-            if (solid(i, j)) {
-                top = std::min(top, j);
-                bottom = std::max(bottom, j);
-            }
-    for (int j = -style.outline; j < c.height + style.outline + style.shadow; ++j)
-        for (int i = -style.outline; i < c.width + style.outline + style.shadow; ++i) {
-            const int cov = c.Get(i, j);
-            if (cov >= 128) {
-                const double t = bottom > top ? (j - top) / static_cast<double>(bottom - top) : 0.0;
-                // Light at the top, a bright band a third down, deeper gold at the foot.
-                const double band = 0.18 * std::exp(-std::pow((t - 0.35) / 0.12, 2));
-                const double g = style.lightTop + (style.lightBottom - style.lightTop) * t + band;
-                canvas.Set(x + i, y + j, Dithered(kGoldFirst, 32, g, x + i, y + j));
-            } else if (cov >= 40) {
-                canvas.Set(x + i, y + j, kGoldFirst + 6);
-            } else if (near(i, j, style.outline)) {
-                canvas.Set(x + i, y + j, kOutline);
-            } else if (style.shadow > 0 && near(i - style.shadow, j - style.shadow, style.outline)) {
-                canvas.Set(x + i, y + j, kShadow);
-            }
-        }
-}
-
-// A four-pointed sparkle of star light centred on (cx, cy).
-void Sparkle(Canvas& canvas, int cx, int cy, int arm, int brightest)
-{
-    for (int d = -arm; d <= arm; ++d) {
-        const int fade = std::abs(d) * 12 / std::max(arm, 1);
-        canvas.Set(cx + d, cy, std::max(kStarFirst, brightest - fade));
-        canvas.Set(cx, cy + d, std::max(kStarFirst, brightest - fade));
-    }
-    canvas.Set(cx - 1, cy - 1, brightest - 6);
-    canvas.Set(cx + 1, cy - 1, brightest - 6);
-    canvas.Set(cx - 1, cy + 1, brightest - 6);
-    canvas.Set(cx + 1, cy + 1, brightest - 6);
-}
 
 // ---- the title picture ------------------------------------------------------------------------
 
@@ -515,6 +369,10 @@ std::array<platform::PaletteEntry, 256> ArtPalette()
         const Rgb rgb[] = {{v, up, lo}, {down, v, lo}, {lo, v, up}, {lo, down, v}, {up, lo, v}, {v, lo, down}};
         p[static_cast<std::size_t>(kRampFirst + i)] = Entry(rgb[static_cast<int>(h) % 6]);
     }
+    Ramp(p, kGreenFirst, 7, {{14, 36, 18}, {40, 96, 36}, {96, 160, 64}, {168, 212, 110}});
+    Ramp(p, kSkinFirst, 4, {{120, 70, 48}, {196, 132, 94}, {236, 184, 142}, {252, 218, 184}});
+    Ramp(p, kRedFirst, 3, {{100, 18, 18}, {184, 40, 34}, {236, 100, 70}});
+    p[kDarkHair] = {34, 24, 20, 0};
     p[kBrightest] = {248, 252, 216, 0};
     return p;
 }

@@ -28,7 +28,11 @@ inline constexpr int kShadow = 177; // the drop shadow under words
 inline constexpr int kFrame = 189; // window frame lines
 inline constexpr int kText = 190; // the first font's text
 inline constexpr int kTextYellow = 191; // the second font's text
-inline constexpr int kRampFirst = 192; // 192..254: a hue circle for the sheets that stay patterns
+inline constexpr int kRampFirst = 192; // 192..239: a hue circle for the sheets that stay patterns
+inline constexpr int kGreenFirst = 240; // 240..246: grass and leaves, darkest first
+inline constexpr int kSkinFirst = 247;  // 247..250: skin, shadow to highlight
+inline constexpr int kRedFirst = 251;   // 251..253: the raiders' red, dark to light
+inline constexpr int kDarkHair = 254;   // black hair and beards
 inline constexpr int kBrightest = 255; // the frame-rate overlay's ink
 
 [[nodiscard]] std::array<platform::PaletteEntry, 256> ArtPalette();

@@ -1,6 +1,7 @@
 // The demo game's bitmap sheets, sound effects and music, all made by code.
 #include "tools/make-demo-game/DemoArt.h"
 #include "tools/make-demo-game/DemoGame.h"
+#include "tools/make-demo-game/DemoMapArt.h"
 
 #include "media/sound/SoundEffects.h"
 #include "platform/AtomicFile.h"
@@ -110,7 +111,9 @@ bool WriteSheets()
     const auto glyphs = OpenSystemFace();
     std::vector<gfx::DemoSheet> sheets = gfx::MakeDemoGameSheets();
     PaintTitleArt(sheets, glyphs.get());
+    PaintFaces(sheets);
     LayOutUnitSheets(sheets);
+    PaintStageArt(sheets, glyphs.get());
     const auto palette = ArtPalette();
     for (gfx::DemoSheet& sheet : sheets) {
         if (sheet.gamePath == "bmp\\Debug.bmp" && glyphs)

@@ -3,6 +3,7 @@
 #include "tools/make-demo-game/DemoStory.h"
 
 #include "tools/make-demo-game/DemoGame.h"
+#include "tools/make-demo-game/DemoMapArt.h"
 
 #include "data/EventCommands.h"
 #include "data/StageMap.h"
@@ -154,6 +155,7 @@ EventPage Page(int32_t timing, Vector<EventAct> acts)
 EventPage LeaderReaches(int32_t group, Vector<EventAct> acts)
 {
     EventPage page = Page(kAllyActionEnd, std::move(acts));
+    page.graphic = kGoalMarkGraphic; // a star on the goal cell
     page.area = kInGroup;
     page.subject = kLeaderSubject;
     page.presence = kIsThere;

@@ -4,6 +4,7 @@
 #include "tools/make-demo-game/DemoStory.h"
 
 #include "tools/make-demo-game/DemoGame.h"
+#include "tools/make-demo-game/DemoMapArt.h"
 
 #include "data/WorldMap.h"
 
@@ -35,10 +36,11 @@ constexpr int32_t kMountainChip = 0;
 constexpr int32_t kRiverChip = 1;
 constexpr int32_t kMeadowChip = 5;
 
-WorldMapStage Entry(int32_t kind, const char* stageFile)
+WorldMapStage Entry(int32_t kind, const char* stageFile, int32_t iconRow)
 {
     WorldMapStage entry;
     entry.kind = kind;
+    entry.iconRow = iconRow;
     entry.stageFile = stageFile;
     return entry;
 }
@@ -68,14 +70,12 @@ bool WriteWorldMap()
     map.startX = 6;
     map.startY = 7;
 
-    WorldMapStage outskirts = Entry(kWorldStage, kStage1File);
-    outskirts.iconRow = 0;
+    WorldMapStage outskirts = Entry(kWorldStage, kStage1File, kCampIconRow);
     outskirts.clearFlag = 1;
     outskirts.confirmOnDecide = 0;
     outskirts.replayable = 1;
 
-    WorldMapStage fort = Entry(kWorldStage, kStage2File);
-    fort.iconRow = 1;
+    WorldMapStage fort = Entry(kWorldStage, kStage2File, kFortIconRow);
     fort.clearFlag = 2;
     fort.confirmOnDecide = 1;
     fort.requiredFlag = 1;
@@ -85,12 +85,12 @@ bool WriteWorldMap()
         Point("砦の外れ", 7, 7, {outskirts}),
         // The bridge: a road over the river once the outskirts are cleared, a wall before.
         Point("石の橋", 9, 7, {[] {
-                   WorldMapStage road = Entry(kWorldRoad, "");
+                   WorldMapStage road = Entry(kWorldRoad, "", kBridgeIconRow);
                    road.requiredFlag = 1;
                    return road;
                }(),
-               Entry(kWorldWall, "")}),
-        Point("星見の砦", 14, 4, {fort, Entry(kWorldWall, "")}),
+               Entry(kWorldWall, "", kBridgeIconRow)}),
+        Point("星見の砦", 14, 4, {fort, Entry(kWorldWall, "", kClosedFortIconRow)}),
     };
     return map.SaveToFile(kWorldMapPath) == 1;
 }
