@@ -358,7 +358,7 @@ std::array<platform::PaletteEntry, 256> ArtPalette()
     Ramp(p, kFillFirst, 16, {{8, 12, 44}, {24, 36, 100}, {60, 84, 160}});
     p[kOutline] = {44, 22, 14, 0};
     p[kShadow] = {2, 2, 8, 0};
-    Ramp(p, 178, 11, {{40, 40, 48}, {216, 216, 224}});
+    Ramp(p, kGreyFirst, 11, {{40, 40, 48}, {216, 216, 224}});
     p[kFrame] = {220, 212, 184, 0};
     p[kText] = {248, 248, 248, 0};
     p[kTextYellow] = {248, 224, 112, 0};

@@ -25,6 +25,7 @@ inline constexpr int kGoldFirst = 128; // 128..159: gold of the title words, dar
 inline constexpr int kFillFirst = 160; // 160..175: window fill, dark to light blue
 inline constexpr int kOutline = 176; // the dark edge around words
 inline constexpr int kShadow = 177; // the drop shadow under words
+inline constexpr int kGreyFirst = 178; // 178..188: grey, dark to light
 inline constexpr int kFrame = 189; // window frame lines
 inline constexpr int kText = 190; // the first font's text
 inline constexpr int kTextYellow = 191; // the second font's text

@@ -45,4 +45,14 @@ private:
     gfx::DemoSheet& s_;
 };
 
+// A repeatable scatter over a cell, 0..255.
+int Noise(int x, int y, int seed);
+// A filled ellipse centred on (cx, cy).
+void Disc(Canvas& c, double cx, double cy, double rx, double ry, int colour);
+void Line(Canvas& c, int x0, int y0, int x1, int y1, int colour);
+// A dark edge on the transparent pixels next to the painted ones of the w x h area at (x, y).
+void Outline(Canvas& c, int x, int y, int w, int h);
+// Mirrors the w x h area at (x, y) left to right.
+void Mirror(Canvas& c, int x, int y, int w, int h);
+
 } // namespace demo
