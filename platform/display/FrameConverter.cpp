@@ -53,17 +53,18 @@ Lookup64(std::uint32_t* __restrict d, const std::uint8_t* __restrict s, std::uin
         _mm512_storeu_si512(keep, source); // the kept copy costs one store, not a pass of its own
     const __m512i index = _mm512_maskz_permutexvar_epi32(0xFFFF, order, source);
     const __mmask64 upper = _mm512_movepi8_mask(index); // bit 7: entries 128 to 255
-    __m512i channel[3];
-    for (int c = 0; c < 3; ++c) {
-        const __m512i low = _mm512_permutex2var_epi8(plane[c][0], index, plane[c][1]);
-        const __m512i high = _mm512_permutex2var_epi8(plane[c][2], index, plane[c][3]);
-        channel[c] = _mm512_mask_blend_epi8(upper, low, high);
-    }
+    // Written out per channel: as a loop, the compiler keeps the channels and the planes in memory.
+#define PLAYER_LOOKUP(p)                                                                                            \
+    _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(p[0], index, p[1]), _mm512_permutex2var_epi8(p[2], index, p[3]))
+    const __m512i blue = PLAYER_LOOKUP(plane[0]);
+    const __m512i green = PLAYER_LOOKUP(plane[1]);
+    const __m512i red = PLAYER_LOOKUP(plane[2]);
+#undef PLAYER_LOOKUP
     // Bytes B, G, R, FF interleaved into pixels.
-    const __m512i bgLow = _mm512_unpacklo_epi8(channel[0], channel[1]);
-    const __m512i bgHigh = _mm512_unpackhi_epi8(channel[0], channel[1]);
-    const __m512i raLow = _mm512_unpacklo_epi8(channel[2], opaque);
-    const __m512i raHigh = _mm512_unpackhi_epi8(channel[2], opaque);
+    const __m512i bgLow = _mm512_unpacklo_epi8(blue, green);
+    const __m512i bgHigh = _mm512_unpackhi_epi8(blue, green);
+    const __m512i raLow = _mm512_unpacklo_epi8(red, opaque);
+    const __m512i raHigh = _mm512_unpackhi_epi8(red, opaque);
     _mm512_storeu_si512(d, _mm512_unpacklo_epi16(bgLow, raLow));
     _mm512_storeu_si512(d + 16, _mm512_unpackhi_epi16(bgLow, raLow));
     _mm512_storeu_si512(d + 32, _mm512_unpacklo_epi16(bgHigh, raHigh));
