@@ -26,8 +26,6 @@ using platform::Sjis;
 
 namespace {
 
-std::uint32_t Scale(std::uint32_t v, std::uint32_t from, std::uint32_t to) { return from == 0 ? 0 : v * to / from; }
-
 // The font's text: the colour blended by its alpha times the coverage.
 void PaintBlended(PixelSurface& surface, int x, int y, const platform::GlyphBitmap& glyph, std::uint32_t argb)
 {
@@ -168,9 +166,9 @@ int Direct3DBackEnd::SetTransmitFromSheet(std::uint32_t pixel, PixelFormat, std:
                   static_cast<std::uint8_t>((pixel >> c.shiftB) & c.maxB));
     // rgbTransmit and dwColorKey in 8 bits per channel (widened c * 255 / max), so that
     // truncating them gives back the 16-bit key exactly.
-    const std::uint8_t r8 = static_cast<std::uint8_t>(Scale((pixel >> c.shiftR) & c.maxR, c.maxR, 255));
-    const std::uint8_t g8 = static_cast<std::uint8_t>(Scale((pixel >> c.shiftG) & c.maxG, c.maxG, 255));
-    const std::uint8_t b8 = static_cast<std::uint8_t>(Scale((pixel >> c.shiftB) & c.maxB, c.maxB, 255));
+    const std::uint8_t r8 = static_cast<std::uint8_t>(ScaleChannel((pixel >> c.shiftR) & c.maxR, c.maxR, 255));
+    const std::uint8_t g8 = static_cast<std::uint8_t>(ScaleChannel((pixel >> c.shiftG) & c.maxG, c.maxG, 255));
+    const std::uint8_t b8 = static_cast<std::uint8_t>(ScaleChannel((pixel >> c.shiftB) & c.maxB, c.maxB, 255));
     context_.rgbTransmit = {b8, g8, r8};
     context_.dwColorKey = 0xFF000000u | (std::uint32_t{r8} << 16) | (std::uint32_t{g8} << 8) | b8;
     DebugLogF("SetTrans(filename) lpDTCon->wTransmit_16 = (%x)", context_.wTransmit_16);

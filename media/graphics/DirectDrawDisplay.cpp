@@ -22,8 +22,6 @@ using platform::Sjis;
 
 namespace {
 
-std::uint32_t Scale(std::uint32_t v, std::uint32_t from, std::uint32_t to) { return from == 0 ? 0 : v * to / from; }
-
 ddraw::Surface* SurfaceOf(SD& sd) { return sd.lpDDData ? sd.lpDDData->Get() : nullptr; }
 
 bool IsLost(SD& sd)
@@ -117,13 +115,13 @@ void DirectDrawBackEnd::SetTransmitColour(std::uint8_t red, std::uint8_t green, 
             lpDDContext->rgbKey32 = {blue, green, red};
     } else if (DDConfig.bpp == 16) {
         const PixelChannels& c = SurfaceChannels;
-        dwTransmit = (Scale(red, 255, c.maxR) << c.shiftR) | (Scale(green, 255, c.maxG) << c.shiftG) |
-                     (Scale(blue, 255, c.maxB) << c.shiftB);
+        dwTransmit = (ScaleChannel(red, 255, c.maxR) << c.shiftR) | (ScaleChannel(green, 255, c.maxG) << c.shiftG) |
+                     (ScaleChannel(blue, 255, c.maxB) << c.shiftB);
         DebugLog(Sjis("※16bit色で　DDSetTransmit(BYTE cbRed,BYTE cbGreen,BYTE cbBlue)　は未対応！"));
         DebugErrorBox("Tr %d RGB32(%d,%d,%d) -> RGB16(%d,%d,%d)", static_cast<int>(dwTransmit), red, green, blue,
-                      static_cast<int>(Scale((dwTransmit >> c.shiftR) & c.maxR, c.maxR, 255)),
-                      static_cast<int>(Scale((dwTransmit >> c.shiftG) & c.maxG, c.maxG, 255)),
-                      static_cast<int>(Scale((dwTransmit >> c.shiftB) & c.maxB, c.maxB, 255)));
+                      static_cast<int>(ScaleChannel((dwTransmit >> c.shiftR) & c.maxR, c.maxR, 255)),
+                      static_cast<int>(ScaleChannel((dwTransmit >> c.shiftG) & c.maxG, c.maxG, 255)),
+                      static_cast<int>(ScaleChannel((dwTransmit >> c.shiftB) & c.maxB, c.maxB, 255)));
     }
 }
 

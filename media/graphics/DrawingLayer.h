@@ -16,6 +16,12 @@ struct PixelChannels {
     std::int32_t maxR = 0, maxG = 0, maxB = 0, maxA = 0;
 };
 
+// A channel value moved from a range of 0..from to 0..to; a channel the format lacks (from 0) is 0.
+inline std::uint32_t ScaleChannel(std::uint32_t v, std::uint32_t from, std::uint32_t to)
+{
+    return from == 0 ? 0 : v * to / from;
+}
+
 struct DDConfiguration {
     int useD3D = 0;
     void* hwnd = nullptr;

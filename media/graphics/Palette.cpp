@@ -25,8 +25,6 @@ struct TemporarySheet {
     ~TemporarySheet() { sd.Release(); }
 };
 
-std::uint32_t Scale(std::uint32_t v, std::uint32_t from, std::uint32_t to) { return from == 0 ? 0 : v * to / from; }
-
 // An 8-bit channel to max, rounded.
 std::uint32_t Round(std::uint32_t v, std::uint32_t max) { return (v * max + 127) / 255; }
 
@@ -93,9 +91,9 @@ bool DDSetPalette_UnPal(PaletteTable& palette, SD* chart)
                         e = {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
                              static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 24)};
                 } else if (p.Format() == PixelFormat::A1R5G5B5 && (v & 0x8000u)) {
-                    e.red = static_cast<std::uint8_t>(Scale((v >> 10) & 31, 31, 255));
-                    e.green = static_cast<std::uint8_t>(Scale((v >> 5) & 31, 31, 255));
-                    e.blue = static_cast<std::uint8_t>(Scale(v & 31, 31, 255));
+                    e.red = static_cast<std::uint8_t>(ScaleChannel((v >> 10) & 31, 31, 255));
+                    e.green = static_cast<std::uint8_t>(ScaleChannel((v >> 5) & 31, 31, 255));
+                    e.blue = static_cast<std::uint8_t>(ScaleChannel(v & 31, 31, 255));
                 }
             } else if (p.Format() == PixelFormat::X8R8G8B8) {
                 e = {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v),
@@ -177,7 +175,8 @@ int DDBuildPaletteIndexMap(std::vector<std::uint8_t>& map, SD* sd)
             if (d3d16) {
                 if (keyed && v == 0)
                     continue; // a transparent texel keeps index 0
-                colour = (Scale((v >> 10) & 31, 31, 255) << 16) | (Scale((v >> 5) & 31, 31, 255) << 8) | Scale(v & 31, 31, 255);
+                colour = (ScaleChannel((v >> 10) & 31, 31, 255) << 16) | (ScaleChannel((v >> 5) & 31, 31, 255) << 8) |
+                         ScaleChannel(v & 31, 31, 255);
             } else if (dd16) {
                 colour = v;
             } else {
