@@ -257,19 +257,27 @@ TEST_P(FullScreenXvfbTest, TheGameStandsStillWhileAnotherWindowIsActiveOrItIsMin
 
     // Another window becomes the active one, and then the game again: by Alt+Tab where a window
     // manager switches windows, else as it would.
+    // A window manager still starting, or slowed by a loaded machine, can miss a quick Alt+Tab,
+    // so it is pressed again as a hand would, a few times at most.
+    const auto altTabTo = [&](Window target) {
+        for (int press = 0; press < 3; ++press) {
+            screen->PressAltTab();
+            if (WaitFor([&] { return screen->ActiveWindow() == target; }, 5000))
+                return true;
+        }
+        return false;
+    };
     const Window other = screen->MakeWindow(100, 100, 300, 200, 0x2060A0);
     if (screen->HasWindowManager()) {
         screen->Activate(game); // the new window may have taken the focus
         ASSERT_TRUE(WaitFor([&] { return screen->ActiveWindow() == game; }, 5000));
-        screen->PressAltTab();
-        EXPECT_TRUE(WaitFor([&] { return screen->ActiveWindow() == other; }, 5000)) << "Alt+Tab does not switch";
+        EXPECT_TRUE(altTabTo(other)) << "Alt+Tab does not switch";
     } else {
         screen->Activate(other);
     }
     EXPECT_TRUE(WaitFor(standsStill, 5000)) << "the game runs on while another window is active";
     if (screen->HasWindowManager()) {
-        screen->PressAltTab();
-        EXPECT_TRUE(WaitFor([&] { return screen->ActiveWindow() == game; }, 5000)) << "Alt+Tab does not switch back";
+        EXPECT_TRUE(altTabTo(game)) << "Alt+Tab does not switch back";
     } else {
         screen->Activate(game);
     }
