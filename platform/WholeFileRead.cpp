@@ -13,6 +13,19 @@ namespace platform {
 
 namespace {
 
+// The buffer read full: doubled, up to one byte past the cap. False, and emptied, once the file is
+// known to be larger than the cap.
+template <typename Bytes>
+bool GrowFullBuffer(Bytes& bytes, std::size_t got, std::size_t maxBytes)
+{
+    if (got > maxBytes) {
+        bytes.clear();
+        return false;
+    }
+    bytes.resize(std::min(maxBytes + 1, 2 * got));
+    return true;
+}
+
 template <typename Bytes>
 WholeFileRead ReadInto(std::FILE* file, std::size_t maxBytes, Bytes& bytes)
 {
@@ -35,11 +48,8 @@ WholeFileRead ReadInto(std::FILE* file, std::size_t maxBytes, Bytes& bytes)
             got += std::fread(bytes.data() + got, 1, bytes.size() - got, file);
             if (got < bytes.size())
                 break; // the end of the file (or an error)
-            if (got > maxBytes) {
-                bytes.clear();
+            if (!GrowFullBuffer(bytes, got, maxBytes))
                 return WholeFileRead::TooLarge;
-            }
-            bytes.resize(std::min(maxBytes + 1, 2 * got));
         }
     } catch (const std::bad_alloc&) {
         bytes.clear();
@@ -87,11 +97,8 @@ WholeFileRead ReadDescriptorInto(int descriptor, std::uint64_t expected, std::si
                 break;
             if (got < bytes.size())
                 continue;
-            if (got > maxBytes) {
-                bytes.clear();
+            if (!GrowFullBuffer(bytes, got, maxBytes))
                 return WholeFileRead::TooLarge;
-            }
-            bytes.resize(std::min(maxBytes + 1, 2 * got));
         }
     } catch (const std::bad_alloc&) {
         bytes.clear();

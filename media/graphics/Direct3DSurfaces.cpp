@@ -28,25 +28,34 @@ std::uint32_t LoadKey(const DTCon& con)
     return 0xFF000000u | (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
 }
 
+// A row's texture entry made new: named, emptied, and unless it shares another row's texture given
+// its id and vertex buffer. False when the vertex buffer cannot be made.
+bool StartTextureRow(SD& sd, DTCon& con, const char* type, const char* fileName, int memType, int colourKey,
+                     bool shared)
+{
+    DT& dt = *sd.lpDT;
+    sd.szSurfaceType = type;
+    sd.szFileName = fileName;
+    dt.nMemType = static_cast<DTMEMORYTYPE>(memType);
+    dt.lpSurface = dt.lpSystemSurface = nullptr;
+    dt.lpTexture.reset();
+    dt.bColorKey = colourKey == 1;
+    if (shared)
+        return true;
+    dt.nId = con.nTextureId++;
+    if (platform::DisplayFaultArmed("CreateVertexBuffer"))
+        return false;
+    dt.hasVertexBuffer = true;
+    return true;
+}
+
 bool CreateBlank(const CreateSurfaceArgs& a, DTCon& con)
 {
     SD& sd = *a.sd;
     DT& dt = *sd.lpDT;
-    if (!a.restore) {
-        sd.szSurfaceType = "OffScreen";
-        sd.szFileName = "E";
-        dt.nMemType = static_cast<DTMEMORYTYPE>(a.memType);
-        dt.lpSurface = dt.lpSystemSurface = nullptr;
-        dt.lpTexture.reset();
-        dt.bColorKey = a.colourKey == 1;
-        if (a.share == nullptr) {
-            dt.nId = con.nTextureId++;
-            if (platform::DisplayFaultArmed("CreateVertexBuffer")) {
-                ReportError("CreateVertexBuffer Err");
-                return false;
-            }
-            dt.hasVertexBuffer = true;
-        }
+    if (!a.restore && !StartTextureRow(sd, con, "OffScreen", "E", a.memType, a.colourKey, a.share != nullptr)) {
+        ReportError("CreateVertexBuffer Err");
+        return false;
     }
     if (a.share != nullptr) {
         sd.nWidth = sd.nTexWidth = a.w;
@@ -113,21 +122,10 @@ int Direct3DBackEnd::CreateSurfaceFromFile(const SurfaceFileArgs& a)
     platform::BmpImage bmp;
     DT& dt = *sd->lpDT;
     DTCon& con = context_;
-    if (!a.restore) {
-        sd->szSurfaceType = "OffScreenFromFile";
-        sd->szFileName = bmpFile;
-        dt.nMemType = static_cast<DTMEMORYTYPE>(memType);
-        dt.lpSurface = dt.lpSystemSurface = nullptr;
-        dt.lpTexture.reset();
-        dt.bColorKey = a.colourKey == 1;
-        if (a.share == nullptr) {
-            dt.nId = con.nTextureId++;
-            if (platform::DisplayFaultArmed("CreateVertexBuffer")) {
-                ReportError("CreateVertexBuffer Err %x", static_cast<unsigned>(E_FAIL));
-                return CREATESURFACE_ERR; // a row without a texture is no loaded row
-            }
-            dt.hasVertexBuffer = true;
-        }
+    if (!a.restore &&
+        !StartTextureRow(*sd, con, "OffScreenFromFile", bmpFile, memType, a.colourKey, a.share != nullptr)) {
+        ReportError("CreateVertexBuffer Err %x", static_cast<unsigned>(E_FAIL));
+        return CREATESURFACE_ERR; // a row without a texture is no loaded row
     }
     if (!LoadBitmapFile(bmpFile, bmp)) {
         if (*bmpFile != '\0')
